@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the player, the authoring tool and the demo game (demo/game, built
-# by `vesk build` into build/demo/game/game.dat), then plays the demo and
-# shows what its variables hold when it has closed.
+# by `vesk build` into build/demo/game/game.dat), then plays the demo: in a
+# window when there is a display, else headless with a few frames written to
+# build/demo/shots/frame-NNN.png; then shows what its variables hold when it
+# has closed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,10 +13,20 @@ cmake --build build -j "$(nproc)"
 
 game=build/demo/game
 out=build/demo/run
-mkdir -p "$out"
+shots=build/demo/shots
+mkdir -p "$out" "$shots"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "demo: the player has no window yet, so the demo runs headless here too"
+  echo "demo: playing in a window; close it (or press its 終了 button) to end"
+  build/veskplay --trace "$out/trace.txt" --dump-vars "$out/vars.txt" "$game"
+else
+  # No display: the same game headless, 240 frames of 16 ms, with a few
+  # frames written as pictures.
+  rm -f "$shots"/frame-*.png
+  args=()
+  for f in 0 60 120 239; do args+=(--screenshot "$(printf '%d:%s/frame-%03d.png' "$f" "$shots" "$f")"); done
+  build/veskplay --headless --frames 240 "${args[@]}" --trace "$out/trace.txt" --dump-vars "$out/vars.txt" "$game"
+  echo "demo: there is no display, so the game ran headless; its frames are in $shots:"
+  ls "$shots"
 fi
-build/veskplay --headless --trace "$out/trace.txt" --dump-vars "$out/vars.txt" "$game"
 echo "demo: the game ran $(wc -l < "$out/trace.txt") traced commands; its variables at the end:"
 cat "$out/vars.txt"
