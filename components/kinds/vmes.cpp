@@ -434,11 +434,12 @@ void TVeskMes::AfterLoad() {
     startCountdown_ = 0;
     index_ = index;
     scroll_ = scroll;
+    // The current page starts hidden and unrevealed; the saved states then
+    // show what was shown, and the page is drawn when it is next composed.
     if (TWdPage* page = CurrentPage()) {
         page->Scroll = scroll;
         page->ResetReveal();
-        PlaceEngine();
-        page->Draw(true);
+        page->SetAlphaAll(0);
     }
     TMemoryStream block(states);
     try {
