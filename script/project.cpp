@@ -8,6 +8,7 @@
 #include "common/quit.h"
 #include "common/sjis.h"
 #include "common/stream_io.h"
+#include "components/registry/vbaselist.h"
 #include "platform/files.h"
 #include "script/savepath.h"
 #include "values/param_collection.h"
@@ -21,13 +22,16 @@ TProject::TProject(TScriptHost& host, TComponentPort& components, TParamCollecti
     settings_.DiscText = Sj("ディスク%dを入れてから[OK]をクリックしてください");
     settings_.QuitText = Sj("終了します");
     settings_.Title = Sj("情報");
+    if (TVeskBaseList* registry = components_.Registry()) registry->SetMesTextSource(&mesText_);
     Load();
 }
 
 TProject::~TProject() {
-    if (!callMan_) return;
-    RunExitPage();
-    WriteStatus();
+    if (callMan_) {
+        RunExitPage();
+        WriteStatus();
+    }
+    if (TVeskBaseList* registry = components_.Registry()) registry->SetMesTextSource(nullptr);
 }
 
 void TProject::RunExitPage() {

@@ -8,6 +8,7 @@
 #include "archive/vrfiles.h"
 #include "components/registry/scriptport.h"
 #include "script/callman.h"
+#include "script/mes_text_cache.h"
 #include "script/project_settings.h"
 #include "script/script_host.h"
 #include "script/status_record.h"
@@ -80,6 +81,9 @@ private:
     bool savePathKnown_ = false;
     std::vector<std::pair<std::string, int>> saveList_;
     TStatusTail statusTail_;
+    // What message boxes read inserted text from, the whole time the
+    // project lives.
+    TMesDataCacheList mesText_{*this};
 };
 
 }  // namespace vesk

@@ -7,6 +7,7 @@
 #include "components/kinds/vcabinet.h"
 #include "components/kinds/vimages.h"
 #include "components/kinds/vmapimage.h"
+#include "components/kinds/vmes.h"
 #include "components/kinds/vtile.h"
 #include "components/objects/vcontrol.h"
 
@@ -59,12 +60,6 @@ class TVeskMenu : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_MENU; }
-};
-
-class TVeskMes : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_MES; }
 };
 
 class TVeskParticle : public TVeskControl {

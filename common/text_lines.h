@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+// The lines of a text as a string list holds them: split at CR LF, LF or
+// CR, with no empty line after a final line break.
+std::vector<std::string> SplitTextLines(const std::string& text);
+void AppendTextLines(const std::string& text, std::vector<std::string>& lines);
+
+}  // namespace vesk
