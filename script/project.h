@@ -7,6 +7,7 @@
 
 #include "archive/vrfiles.h"
 #include "components/registry/scriptport.h"
+#include "history/histories.h"
 #include "script/callman.h"
 #include "script/mes_text_cache.h"
 #include "script/project_settings.h"
@@ -84,6 +85,9 @@ private:
     // What message boxes read inserted text from, the whole time the
     // project lives.
     TMesDataCacheList mesText_{*this};
+    // The message history, fed by the message boxes and read back from
+    // the script through the text cache.
+    TVeskHistoryFormatManager histories_;
 };
 
 }  // namespace vesk
