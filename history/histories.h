@@ -8,6 +8,7 @@
 #include "components/registry/history_feed.h"
 #include "components/registry/mesdata.h"
 #include "text/qsword.h"
+#include "values/sysvar_sources.h"
 
 namespace vesk {
 
@@ -97,7 +98,7 @@ private:
 
 // Every history format, in creation order; the default format "" always
 // exists. Message boxes feed every format with every page they show.
-class TVeskHistoryFormatManager final : public TMesHistoryFeed {
+class TVeskHistoryFormatManager final : public TMesHistoryFeed, public TSysHistorySource {
 public:
     TVeskHistoryFormatManager();
     ~TVeskHistoryFormatManager() override;
@@ -110,12 +111,19 @@ public:
     // Names compare byte for byte.
     TVeskHistoryFormat* Find(const std::string& name) const;
     TVeskHistoryFormat& GetOrCreate(const std::string& name);
+    // The format "", which always exists.
+    TVeskHistoryFormat& Default() const { return *Find(std::string()); }
     int Count() const { return static_cast<int>(formats_.size()); }
     TVeskHistoryFormat& Format(int index) const { return *formats_.at(static_cast<std::size_t>(index)); }
 
     void Record(const TMesPageRecord& page) override;
     void Commit(const std::string& boxName) override;
     void ClearAll();
+
+    // The default format's history, as the system variables see it.
+    std::int32_t HistoryCount() override { return Default().History().Size(); }
+    std::int32_t HistoryMaxCount() override { return Default().History().MaxCount; }
+    void SetHistoryMaxCount(std::int32_t n) override { Default().History().MaxCount = n; }
 
     // The game record's part (versions from 135 on): every format with its
     // settings and history.

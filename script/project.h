@@ -38,6 +38,7 @@ public:
     void PageTooOld(const std::string& name) override;
 
     TCallMan* CallMan() const { return callMan_.get(); }
+    TVeskHistoryFormatManager& Histories() { return histories_; }
     const TProjectSettings& Settings() const { return settings_; }
     bool Loaded() const { return callMan_ != nullptr; }
 
