@@ -1,11 +1,14 @@
 #include "script/com_message.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/stream_io.h"
 #include "components/kinds/vmes.h"
 #include "components/registry/readlist.h"
+#include "components/properties/propids.h"
 #include "components/registry/vbaselist.h"
+#include "history/histories.h"
 #include "script/callman.h"
 #include "script/com_wait.h"
 #include "script/page.h"
@@ -87,6 +90,52 @@ void TComTextClr::Execute(TCallMan& cm) {
     if (!box) return;
     box->SetReadTracking(kReadOff);
     box->SetText({});
+}
+
+void TComCallHist::Execute(TCallMan& cm) {
+    ++cm.CommandIndex;
+    const TCustomParam* boxName = EvalOp(Box);
+    TVeskMes* box = boxName ? FindMes(cm, boxName->AsStr()) : nullptr;
+    const TCustomParam* first = EvalOp(First);
+    if (!box || !first || !cm.Histories) return;
+    std::int64_t start = first->AsInt();
+    std::int64_t count = OpInt(EntryCount, 1);
+    TVeskHistoryFormat* format = cm.Histories->Find(OpStr(Format));
+    if (!format) return;
+    const bool flag = OpBool(Flag, false);
+    TVeskNewHistory& history = format->History();
+    start = std::max<std::int64_t>(start, 0);
+    if (start + count > history.Size()) count = history.Size() - start;
+    if (count <= 0) return;
+    box->SetLayoutParams(flag ? 1 : 0, box->LayoutY0());
+    history.Show(static_cast<std::int32_t>(start), static_cast<std::int32_t>(count), *box);
+}
+
+void TComClrHist::Execute(TCallMan& cm) {
+    ++cm.CommandIndex;
+    if (cm.Histories) cm.Histories->ClearAll();
+}
+
+void TComEntryHist::Execute(TCallMan& cm) {
+    ++cm.CommandIndex;
+    if (!cm.Histories) return;
+    TVeskHistoryFormat& format = cm.Histories->GetOrCreate(OpStr(this->Format));
+    const TObjectId id = cm.Components().FindComponent(OpStr(Component));
+    if (id == kNoObject) {
+        format.ResetSettings();
+        return;
+    }
+    TParamInt v;
+    auto read = [&](int prop) {
+        cm.Components().GetProp(v, id, prop);
+        return v.AsInt();
+    };
+    format.FontHeight = read(PR_FONTHEIGHT);
+    format.BorderWidth = read(PR_FONTBORDER);
+    format.ShadowWidth = read(PR_FONTSHADOW);
+    format.Width = read(PR_WIDTH);
+    format.Height = read(PR_HEIGHT);
+    format.LineSpacing = read(PR_LINESPACE);
 }
 
 void TComClrRead::Execute(TCallMan& cm) {

@@ -71,6 +71,8 @@ public:
         v.Op("flag", Flag);
         v.Op("format", Format, 111);
     }
+    // Shows a range of a history format in a message box.
+    void Execute(TCallMan& cm) override;
     TOpList Box, First, EntryCount, Flag, Format;
 };
 
@@ -78,6 +80,7 @@ class TComClrHist final : public TCommand {
 public:
     using TCommand::TCommand;
     std::uint8_t Kind() const override { return CK_CLRHIST; }
+    void Execute(TCallMan& cm) override;
 };
 
 class TComEntryHist final : public TCommand {
@@ -88,6 +91,8 @@ public:
         v.Op("object", Component);
         v.Op("format", Format, 111);
     }
+    // Gives a history format the geometry of a component, or resets it.
+    void Execute(TCallMan& cm) override;
     TOpList Component, Format;
 };
 

@@ -22,7 +22,11 @@ TProject::TProject(TScriptHost& host, TComponentPort& components, TParamCollecti
     settings_.DiscText = Sj("ディスク%dを入れてから[OK]をクリックしてください");
     settings_.QuitText = Sj("終了します");
     settings_.Title = Sj("情報");
-    if (TVeskBaseList* registry = components_.Registry()) registry->SetMesTextSource(&mesText_);
+    histories_.SetTextSource(&mesText_);
+    if (TVeskBaseList* registry = components_.Registry()) {
+        registry->SetMesTextSource(&mesText_);
+        registry->SetHistoryFeed(&histories_);
+    }
     Load();
 }
 
@@ -31,7 +35,10 @@ TProject::~TProject() {
         RunExitPage();
         WriteStatus();
     }
-    if (TVeskBaseList* registry = components_.Registry()) registry->SetMesTextSource(nullptr);
+    if (TVeskBaseList* registry = components_.Registry()) {
+        registry->SetMesTextSource(nullptr);
+        registry->SetHistoryFeed(nullptr);
+    }
 }
 
 void TProject::RunExitPage() {
@@ -107,6 +114,8 @@ void TProject::Load() {
     }
 
     callMan_ = std::make_unique<TCallMan>(host_, *this, components_, vars_);
+    callMan_->Histories = &histories_;
+    callMan_->ResetOthers = [this] { histories_.Reset(); };
     if (files_.Exists(settings_.StartPage)) {
         try {
             callMan_->Start(settings_.StartPage);

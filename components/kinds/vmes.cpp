@@ -159,7 +159,7 @@ void TVeskMes::LayoutMesData() {
     FreePages();
     index_ = -1;
     TVeskBaseList* o = Owner();
-    data_.Layout(*engine_, pages_, o ? o->MesTextSource() : nullptr);
+    data_.Layout(*engine_, pages_, layoutPacked_ != 0, layoutY0_, o ? o->MesTextSource() : nullptr);
 }
 
 void TVeskMes::SetScrollY(const std::int32_t& v) {

@@ -75,12 +75,13 @@ public:
     // box's own paging.
     void AddPiece(const std::string& page, std::int32_t command) { pieces_.Add(page, command, {}, 0, -1, 0); }
 
-    // Lays the text out into pages. A single piece of height 0 (what text
-    // insertion gives) is laid out whole with the engine's settings and
-    // paging. The history's forms, stacked pieces and references to pages
-    // shown before, are laid out by the history. Nothing is laid out when
-    // the script page is gone or the command holds no text.
-    void Layout(TQsWord& engine, TWdPageList& pages, TMesTextSource* source) const;
+    // Lays the text out into pages: a single piece of height 0 (what text
+    // insertion gives) whole, with the engine's settings and paging;
+    // history pieces stacked on one page from y0 down; references to pages
+    // shown before stacked on one page, each at the size it was shown at,
+    // packed one under the other or a box height apart. What lies on a
+    // script page that is gone is not shown, nor anything after it.
+    void Layout(TQsWord& engine, TWdPageList& pages, bool packed, std::int32_t y0, TMesTextSource* source) const;
 
     // Entry count n, then n page names, n command indices, n page indices,
     // n sizes, then the pieces as a group. Pieces exist in records above
@@ -90,6 +91,9 @@ public:
     void Load(TStream& s, int version);
 
 private:
+    void LayoutInsertion(TQsWord& engine, TWdPageList& pages, TMesTextSource& source) const;
+    void LayoutReferences(TQsWord& engine, TWdPageList& pages, bool packed, TMesTextSource& source) const;
+
     std::vector<TEntry> entries_;
     TVeskHistData pieces_;
 };
