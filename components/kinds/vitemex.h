@@ -4,6 +4,7 @@
 
 #include "components/kinds/kinds.h"
 #include "components/kinds/vbox.h"
+#include "components/kinds/vbutton.h"
 #include "components/kinds/vcabinet.h"
 #include "components/kinds/vimages.h"
 #include "components/kinds/vmapimage.h"
@@ -20,12 +21,6 @@ namespace vesk {
 // defaults and writes to them are ignored.
 
 // Visible kinds.
-class TVeskButton : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_BUTTON; }
-};
-
 class TVeskCinema : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
