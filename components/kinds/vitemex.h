@@ -8,6 +8,7 @@
 #include "components/kinds/vcabinet.h"
 #include "components/kinds/vimages.h"
 #include "components/kinds/vmapimage.h"
+#include "components/kinds/vmenu.h"
 #include "components/kinds/vmes.h"
 #include "components/kinds/vtile.h"
 #include "components/objects/vcontrol.h"
@@ -49,12 +50,6 @@ class TVeskMemo : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_MEMO; }
-};
-
-class TVeskMenu : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_MENU; }
 };
 
 class TVeskParticle : public TVeskControl {
