@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "components/kinds/vmenu.h"
 #include "components/properties/propids.h"
 #include "components/registry/vbaselist.h"
 #include "script/callman.h"
@@ -17,6 +18,20 @@ void TComComponent::Execute(TCallMan& cm) {
     if (!obj) return;
     Prepare(*obj);
     ApplyPropertySet(*obj, Props, *registry);
+    Finish(*obj);
+}
+
+void TComMenu::Finish(TVeskObject& obj) {
+    if (auto* menu = dynamic_cast<TVeskMenu*>(&obj)) menu->SetPlayState(TVeskMenu::kOpening);
+}
+
+void TComMenuClose::Execute(TCallMan& cm) {
+    TVeskBaseList* registry = cm.Components().Registry();
+    const std::string name = OpStr(Menu);
+    TVeskObject* obj = registry && !name.empty() ? registry->FindComponent(name) : nullptr;
+    if (!obj) return;
+    if (auto* menu = dynamic_cast<TVeskMenu*>(obj)) menu->SetPlayState(TVeskMenu::kClosing);
+    ++cm.CommandIndex;
 }
 
 void TComImgNew::Prepare(TVeskObject& obj) {

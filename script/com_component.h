@@ -21,8 +21,9 @@ public:
     void Execute(TCallMan& cm) override;
     // The component kind the command creates; LT_NONE: none.
     virtual std::uint8_t CreatesKind() const { return LT_NONE; }
-    // Runs before the properties are applied.
+    // Runs before the properties are applied, and after them.
     virtual void Prepare(TVeskObject&) {}
+    virtual void Finish(TVeskObject&) {}
     TPropertySet Props;
 };
 
@@ -40,8 +41,7 @@ VESK_COMPONENT_COMMAND(TComTimer, CK_TIMER, LT_NONE)
 VESK_COMPONENT_COMMAND(TComMovie, CK_MOVIE, LT_NONE)
 VESK_COMPONENT_COMMAND(TComCinema, CK_CINEMA, LT_NONE)
 VESK_COMPONENT_COMMAND(TComCaption, CK_CAPTION, LT_NONE)
-VESK_COMPONENT_COMMAND(TComMenu, CK_MENU, LT_NONE)
-VESK_COMPONENT_COMMAND(TComBtnNew, CK_BUTTON, LT_NONE)
+VESK_COMPONENT_COMMAND(TComBtnNew, CK_BUTTON, LT_BUTTON)
 VESK_COMPONENT_COMMAND(TComParticleNew, CK_PARTICLENEW, LT_NONE)
 VESK_COMPONENT_COMMAND(TComFireNew, CK_FIRENEW, LT_NONE)
 VESK_COMPONENT_COMMAND(TComSound, CK_SOUND, LT_NONE)
@@ -66,6 +66,15 @@ public:
     std::uint8_t Kind() const override { return CK_IMGNEW; }
     std::uint8_t CreatesKind() const override { return LT_IMAGES; }
     void Prepare(TVeskObject& obj) override;
+};
+
+// The menu opens (unrolling over its PR_DELAY) once its properties are set.
+class TComMenu final : public TComComponent {
+public:
+    using TComComponent::TComComponent;
+    std::uint8_t Kind() const override { return CK_MENU; }
+    std::uint8_t CreatesKind() const override { return LT_MENU; }
+    void Finish(TVeskObject& obj) override;
 };
 
 // Cabinets move components out of and back onto the screens; only PR_NAME
@@ -119,11 +128,14 @@ public:
     TOpList Name, Target, Property, Value, Duration, MotionType, Paused;
 };
 
+// Closes a menu (it rolls up and removes itself); waits on its index until
+// a component of that name exists.
 class TComMenuClose final : public TCommand {
 public:
     using TCommand::TCommand;
     std::uint8_t Kind() const override { return CK_MENUCLOSE; }
     void Fields(TFieldVisitor& v) override { v.Op("menu", Menu); }
+    void Execute(TCallMan& cm) override;
     TOpList Menu;
 };
 

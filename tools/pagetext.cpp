@@ -601,14 +601,22 @@ std::unique_ptr<TPage> BuildPage(const TPageSourceText& src, const TLabelIndex& 
         if (ConditionDefaultsTrue(kind) && !values.count("if")) values["if"] = "TRUE";
         auto failInMessage = [&](const std::string& m) { throw TSourceError(src.FileName, line.messageLineNo, m); };
         if (!line.message.empty()) {
-            if (kind != CK_TEXTINS)
-                failInMessage(std::string("message lines (|) belong to TextIns, not ") + CommandKindName(kind));
-            if (values.count("text")) failInMessage("give the message either as | lines or as its stored form, not both");
+            if (kind != CK_TEXTINS && kind != CK_MENU)
+                failInMessage(std::string("| lines belong to TextIns and Menu, not ") + CommandKindName(kind));
+            if (values.count("text")) failInMessage("give the text either as | lines or in its field, not both");
+        }
+        // A menu's items, one a line, are its text joined by line ends.
+        const bool menuItems = kind == CK_MENU && !line.message.empty();
+        if (menuItems) {
+            std::string sjis;
+            for (std::size_t i = 0; i < line.message.size(); ++i)
+                sjis += (i ? "\r\n" : "") + Utf8ToSjis(line.message[i]);
+            values["text"] = "@ops{ocTo \"____arg\" s:" + QuoteSjis(sjis) + "}";
         }
         TTextReader reader(values, d.format, fail);
         c->Fields(reader);
         if (!values.empty()) fail("unknown field '" + values.begin()->first + "' for " + CommandKindName(kind));
-        if (!line.message.empty()) {
+        if (!line.message.empty() && !menuItems) {
             std::vector<std::string> markup;
             for (const std::string& m : line.message) markup.push_back(Utf8ToSjis(m));
             try {

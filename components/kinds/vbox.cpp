@@ -12,9 +12,6 @@ std::int32_t ScaledColour(std::int32_t colour, std::int32_t strength) {
     return out;
 }
 
-namespace {
-
-// Fills r by the alpha rule: additive from 256, opaque at 255, blended below.
 void FillByAlpha(TCustomDIBX& dest, const TRect& r, std::int32_t colour, std::int32_t alpha) {
     if (alpha >= 256)
         dest.AddRect(r, static_cast<TPixel>(dest.ColorToPixel(ScaledColour(colour, alpha - 256))));
@@ -24,7 +21,14 @@ void FillByAlpha(TCustomDIBX& dest, const TRect& r, std::int32_t colour, std::in
         dest.BlendRect(r, static_cast<TPixel>(dest.ColorToPixel(colour)), alpha);
 }
 
-}  // namespace
+void FrameByAlpha(TCustomDIBX& dest, const TRect& r, int width, std::int32_t colour, std::int32_t alpha) {
+    if (alpha >= 256)
+        dest.AddFrameRect(r, width, static_cast<TPixel>(dest.ColorToPixel(ScaledColour(colour, alpha - 256))));
+    else if (alpha == 255)
+        dest.FrameRect(r, width, static_cast<TPixel>(dest.ColorToPixel(colour)));
+    else
+        dest.BlendFrameRect(r, width, alpha, static_cast<TPixel>(dest.ColorToPixel(colour)));
+}
 
 void TVeskBox::Draw(TCustomDIBX& dest) {
     if (alpha_ > 0 && alpha_ < 512) {
@@ -32,14 +36,7 @@ void TVeskBox::Draw(TCustomDIBX& dest) {
         const std::int32_t b = borderWidth_;
         TRect inner = r;
         if (b > 0) {
-            if (borderColor_ >= 0) {
-                if (alpha_ >= 256)
-                    dest.AddFrameRect(r, b, static_cast<TPixel>(dest.ColorToPixel(ScaledColour(borderColor_, alpha_ - 256))));
-                else if (alpha_ == 255)
-                    dest.FrameRect(r, b, static_cast<TPixel>(dest.ColorToPixel(borderColor_)));
-                else
-                    dest.BlendFrameRect(r, b, alpha_, static_cast<TPixel>(dest.ColorToPixel(borderColor_)));
-            }
+            if (borderColor_ >= 0) FrameByAlpha(dest, r, b, borderColor_, alpha_);
             inner = ClampedBounds(std::int64_t{r.Left} + b, std::int64_t{r.Top} + b,
                                   std::int64_t{r.Right} - r.Left - 2 * std::int64_t{b},
                                   std::int64_t{r.Bottom} - r.Top - 2 * std::int64_t{b});

@@ -53,4 +53,9 @@ private:
 // additive draw of that strength adds.
 std::int32_t ScaledColour(std::int32_t colour, std::int32_t strength);
 
+// A fill and a frame of a platform colour by the alpha rule: additive from
+// 256, opaque at 255, blended below.
+void FillByAlpha(TCustomDIBX& dest, const TRect& r, std::int32_t colour, std::int32_t alpha);
+void FrameByAlpha(TCustomDIBX& dest, const TRect& r, int width, std::int32_t colour, std::int32_t alpha);
+
 }  // namespace vesk

@@ -16,6 +16,10 @@ std::string LowerExtension(const std::string& name) {
 void TVeskImages::SetSource(const std::string& v) {
     if (v == source_) return;
     source_ = v;
+    ShowPicture(v);
+}
+
+void TVeskImages::ShowPicture(const std::string& v) {
     ClearFrames();
     StopMotion();
     const std::string ext = LowerExtension(v);

@@ -27,6 +27,10 @@ public:
     void SetOnIdle(const std::string& v) override { onIdle_ = v; }
 
 protected:
+    // Shows a picture file without making it the source: frames of a
+    // ".fnk" through the cache with frame 0 shown, a ".vkm" motion, or
+    // nothing at size 0 x 0.
+    void ShowPicture(const std::string& file);
     void SaveOwnState(TStream& s) const override;
     void LoadOwnState(TStream& s, int version) override;
 

@@ -4,9 +4,11 @@
 
 #include "components/kinds/kinds.h"
 #include "components/kinds/vbox.h"
+#include "components/kinds/vbutton.h"
 #include "components/kinds/vcabinet.h"
 #include "components/kinds/vimages.h"
 #include "components/kinds/vmapimage.h"
+#include "components/kinds/vmenu.h"
 #include "components/kinds/vmes.h"
 #include "components/kinds/vtile.h"
 #include "components/objects/vcontrol.h"
@@ -20,12 +22,6 @@ namespace vesk {
 // defaults and writes to them are ignored.
 
 // Visible kinds.
-class TVeskButton : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_BUTTON; }
-};
-
 class TVeskCinema : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
@@ -54,12 +50,6 @@ class TVeskMemo : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_MEMO; }
-};
-
-class TVeskMenu : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_MENU; }
 };
 
 class TVeskParticle : public TVeskControl {

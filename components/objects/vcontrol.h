@@ -184,6 +184,9 @@ public:
     virtual void MouseOut();
     // Every frame while the control holds the mouse capture.
     virtual void CapturedUpdate() {}
+    // The wheel turned over the control: steps down (positive) or up, before
+    // its wheel events are queued. Lists scroll by it.
+    virtual void MouseWheel(int /*steps*/) {}
     virtual void KeyDown();
     virtual void KeyRepeat();
     virtual void KeyUp();

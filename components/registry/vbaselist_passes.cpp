@@ -217,6 +217,7 @@ void TVeskBaseList::MousePass(TVeskBase& base) {
         } else if (m.RightPress) {
             t->MouseRightDown();
         } else if (!t->SuppressesEvents()) {
+            if (m.WheelDown != m.WheelUp) t->MouseWheel(m.WheelDown ? 1 : -1);
             if (m.WheelDown && !IsWaiting(*t, PR_ONWHEELDOWN)) t->RaiseEvent(t->GetOnWheelDown(), PR_ONWHEELDOWN);
             if (m.WheelUp && !IsWaiting(*t, PR_ONWHEELUP)) t->RaiseEvent(t->GetOnWheelUp(), PR_ONWHEELUP);
         }

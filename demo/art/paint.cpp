@@ -86,18 +86,22 @@ void Field(TFenkFrameList& list) {
     });
 }
 
-// A glass orb, 64 x 64 with soft edges: frame 0 resting, frame 1 lit (the
-// demo switches frames on hover).
-void Orb(TFenkFrameList& list, const TRgb& tint) {
-    for (int lit = 0; lit < 2; ++lit)
-        AddFrame(list, 64, 64, true, 100, [&](double x, double y, TRgb& c, double& a) {
-            a = Disc(x, y, 32, 32, 29);
-            const double shine = Disc(x, y, 24, 22, 9);
-            const double depth = std::hypot(x - 32, y - 32) / 29;
-            c = Mix(lit ? Mix(tint, {255, 255, 255}, 0.35) : tint, {10, 10, 30}, depth * 0.6);
-            c = Mix(c, {255, 255, 255}, shine * (lit ? 0.9 : 0.5));
-            if (lit) a = std::max(a, 0.35 * Disc(x, y, 32, 32, 31.5));
-        });
+// A glass orb, 64 x 64 with soft edges, as a button shows it: resting,
+// lit under the pointer, or pressed (darker and smaller).
+enum class TOrbLook { Rest, Lit, Pressed };
+
+void Orb(TFenkFrameList& list, const TRgb& tint, TOrbLook look) {
+    const bool lit = look == TOrbLook::Lit;
+    const double radius = look == TOrbLook::Pressed ? 27 : 29;
+    AddFrame(list, 64, 64, true, 100, [&](double x, double y, TRgb& c, double& a) {
+        a = Disc(x, y, 32, 32, radius);
+        const double shine = Disc(x, y, 24, 22, 9);
+        const double depth = std::hypot(x - 32, y - 32) / radius;
+        const TRgb base = look == TOrbLook::Pressed ? Mix(tint, {0, 0, 0}, 0.3) : lit ? Mix(tint, {255, 255, 255}, 0.35) : tint;
+        c = Mix(base, {10, 10, 30}, depth * 0.6);
+        c = Mix(c, {255, 255, 255}, shine * (lit ? 0.9 : 0.5));
+        if (lit) a = std::max(a, 0.35 * Disc(x, y, 32, 32, 31.5));
+    });
 }
 
 // A spinning spark: eight frames of a dot circling, for frame animation.
@@ -136,6 +140,8 @@ void Save(TFenkFrameList& list, const std::string& path) {
 
 }  // namespace
 
+constexpr TRgb kRed{220, 60, 70}, kBlue{60, 110, 230};
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: vesk_demo_paint OUTPUT_FOLDER\n");
@@ -146,8 +152,12 @@ int main(int argc, char** argv) {
         const std::pair<const char*, std::function<void(TFenkFrameList&)>> pictures[] = {
             {"title.fnk", Title},
             {"field.fnk", Field},
-            {"orb_red.fnk", [](TFenkFrameList& l) { Orb(l, {220, 60, 70}); }},
-            {"orb_blue.fnk", [](TFenkFrameList& l) { Orb(l, {60, 110, 230}); }},
+            {"orb_red.fnk", [](TFenkFrameList& l) { Orb(l, kRed, TOrbLook::Rest); }},
+            {"orb_red_lit.fnk", [](TFenkFrameList& l) { Orb(l, kRed, TOrbLook::Lit); }},
+            {"orb_red_down.fnk", [](TFenkFrameList& l) { Orb(l, kRed, TOrbLook::Pressed); }},
+            {"orb_blue.fnk", [](TFenkFrameList& l) { Orb(l, kBlue, TOrbLook::Rest); }},
+            {"orb_blue_lit.fnk", [](TFenkFrameList& l) { Orb(l, kBlue, TOrbLook::Lit); }},
+            {"orb_blue_down.fnk", [](TFenkFrameList& l) { Orb(l, kBlue, TOrbLook::Pressed); }},
             {"spark.fnk", Spark},
             {"wipe.fnk", WipeMask},
         };
