@@ -10,6 +10,7 @@
 #include "common/stream_io.h"
 #include "platform/files.h"
 #include "tools/pagetext.h"
+#include "tools/prevmenutext.h"
 #include "tools/projecttext.h"
 #include "tools/verbs.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kProjectSource = "vesk.vkp.txt";
 constexpr const char* kPageSuffix = ".vks.txt";
+constexpr const char* kPrevMenuSuffix = ".vpm.txt";
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -50,7 +52,8 @@ std::string VirtualName(const std::string& rel) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: vesk build SRC -o OUT [--exe PLAYER]\n"
-                 "  SRC holds vesk.vkp.txt, pages NAME.vks.txt and the game's other files.\n"
+                 "  SRC holds vesk.vkp.txt, pages NAME.vks.txt, preview menus NAME.vpm.txt\n"
+                 "  and the game's other files.\n"
                  "  OUT is a folder, or an archive when it ends in .dat; with --exe, OUT is\n"
                  "  a copy of PLAYER with the archive appended.\n");
     return 2;
@@ -112,7 +115,13 @@ int Build(const std::vector<std::string>& args) {
         install.SaveToStream(s);
         content["install.dat"] = s.AsString();
     }
-    for (const std::string& rel : others) content[VirtualName(rel)] = ReadFile(src + rel);
+    for (const std::string& rel : others) {
+        // Preview menu data files are built from their text description.
+        if (EndsWith(rel, kPrevMenuSuffix))
+            content[VirtualName(rel.substr(0, rel.size() - 4))] = BuildPrevMenu(src + rel, ReadFile(src + rel));
+        else
+            content[VirtualName(rel)] = ReadFile(src + rel);
+    }
     if (!labels.count(project.StartPage))
         std::fprintf(stderr, "vesk build: warning: the start page %s is not among the pages\n",
                      SjisToUtf8(project.StartPage).c_str());

@@ -9,6 +9,7 @@
 #include "components/kinds/vimages.h"
 #include "components/kinds/vmapimage.h"
 #include "components/kinds/vmenu.h"
+#include "components/kinds/vprevmenu.h"
 #include "components/kinds/vmes.h"
 #include "components/kinds/vtile.h"
 #include "components/objects/vcontrol.h"
@@ -92,12 +93,6 @@ class TVeskCGLabel : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_CGLABEL; }
-};
-
-class TVeskPrevMenu : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_PREVMENU; }
 };
 
 // Non-visual kinds.
