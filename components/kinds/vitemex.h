@@ -5,7 +5,9 @@
 #include "components/kinds/kinds.h"
 #include "components/kinds/vbox.h"
 #include "components/kinds/vcabinet.h"
+#include "components/kinds/vcglabel.h"
 #include "components/kinds/vimages.h"
+#include "components/kinds/vlabel.h"
 #include "components/kinds/vmapimage.h"
 #include "components/kinds/vtile.h"
 #include "components/objects/vcontrol.h"
@@ -41,12 +43,6 @@ class TVeskFire : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_FIRE; }
-};
-
-class TVeskLabel : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_LABEL; }
 };
 
 class TVeskMemo : public TVeskControl {
@@ -101,12 +97,6 @@ class TVeskGauge : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_GAUGE; }
-};
-
-class TVeskCGLabel : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_CGLABEL; }
 };
 
 class TVeskPrevMenu : public TVeskControl {
