@@ -5,7 +5,6 @@
 #include "common/cp932.h"
 #include "common/stream_io.h"
 #include "common/text_lines.h"
-#include "components/kinds/vimages.h"
 #include "components/registry/vbase.h"
 #include "text/char_code.h"
 #include "text/font_faces.h"
@@ -23,7 +22,7 @@ bool SurfaceFits(std::int32_t w, std::int32_t h) {
 
 }  // namespace
 
-TVeskLabel::TVeskLabel(TVeskBaseList* owner) : TVeskControl(owner), fontName_(Sj("ＭＳ Ｐゴシック")) {
+TVeskLabel::TVeskLabel(TVeskBaseList* owner) : TVeskMotionControl(owner), fontName_(Sj("ＭＳ Ｐゴシック")) {
     coverage_.SetSize(0, 0, 8);
     colour_.SetSize(0, 0, 32);
 }
@@ -45,21 +44,6 @@ void TVeskLabel::SetZoomX(const std::int32_t& v) {
 void TVeskLabel::SetZoomY(const std::int32_t& v) {
     Change(zoomY_, v <= 0 ? 1 : v);
     ResizeFromText();
-}
-
-void TVeskLabel::ApplySource(const std::string& v) {
-    source_ = v;
-    StopMotion();
-    if (LowerExtension(v) == ".vkm") StartMotion(v);
-}
-
-void TVeskLabel::SetSource(const std::string& v) {
-    if (v != source_) ApplySource(v);
-}
-
-void TVeskLabel::SetRepeat(const bool& v) {
-    repeat_ = v;
-    if (v && HasMotion() && Motion()->Ended()) Motion()->Restart();
 }
 
 int TVeskLabel::SurfaceDepth() const {
@@ -103,8 +87,8 @@ void TVeskLabel::Measure() {
 }
 
 void TVeskLabel::ResizeFromText() {
-    TVeskControl::SetWidth(ClampedLength(std::int64_t{textWidth_} * zoomX_ / 256));
-    TVeskControl::SetHeight(ClampedLength(std::int64_t{textHeight_} * zoomY_ / 256));
+    SetWidth(ClampedLength(std::int64_t{textWidth_} * zoomX_ / 256));
+    SetHeight(ClampedLength(std::int64_t{textHeight_} * zoomY_ / 256));
 }
 
 void TVeskLabel::Paint(int bitCount) {
@@ -187,12 +171,7 @@ void TVeskLabel::SaveOwnState(TStream& s) const {
     WriteInt32(s, angle_);
     WriteInt32(s, zoomX_);
     WriteString(s, GetText());
-    WriteString(s, onIdle_);
-    WriteString(s, source_);
-    WriteFlag(s, repeat_);
-    WriteFlag(s, autoScrap_);
-    WriteString(s, onPlayEnd_);
-    WriteFlag(s, paused_);
+    SaveMotionFields(s);
     WriteInt32(s, zoomY_);
 }
 
@@ -210,20 +189,15 @@ void TVeskLabel::LoadOwnState(TStream& s, int) {
     angle_ = ReadInt32(s);
     zoomX_ = std::max(ReadInt32(s), 1);
     lines_ = SplitLines(ReadString(s));
-    onIdle_ = ReadString(s);
-    const std::string source = ReadString(s);
-    repeat_ = ReadFlag(s);
-    autoScrap_ = ReadFlag(s);
-    onPlayEnd_ = ReadString(s);
-    paused_ = ReadFlag(s);
+    LoadMotionFields(s);
     zoomY_ = std::max(ReadInt32(s), 1);
     // The text is rendered again and a motion plays again from its start;
     // the saved size stands (a script may have set one of its own).
     const std::int32_t width = GetWidth(), height = GetHeight();
-    ApplySource(source);
+    ApplySource(GetSource());
     Render();
-    TVeskControl::SetWidth(width);
-    TVeskControl::SetHeight(height);
+    SetWidth(width);
+    SetHeight(height);
 }
 
 }  // namespace vesk

@@ -5,7 +5,7 @@
 
 #include "components/kinds/kinds.h"
 #include "components/kinds/picturedraw.h"
-#include "components/objects/vcontrol.h"
+#include "components/kinds/vmotioncontrol.h"
 #include "gfx/dibx.h"
 
 namespace vesk {
@@ -15,7 +15,7 @@ namespace vesk {
 // surface, drawn translucent, additive, zoomed, mirrored or turned. Its
 // size is the text's size times the zoom; like a box it can carry a
 // motion file that moves it.
-class TVeskLabel : public TVeskControl {
+class TVeskLabel : public TVeskMotionControl {
 public:
     explicit TVeskLabel(TVeskBaseList* owner);
     std::uint8_t CompoType() const override { return LT_LABEL; }
@@ -52,19 +52,6 @@ public:
     void SetZoomX(const std::int32_t& v) override;
     std::int32_t GetZoomY() const override { return zoomY_; }
     void SetZoomY(const std::int32_t& v) override;
-    std::string GetOnIdle() const override { return onIdle_; }
-    void SetOnIdle(const std::string& v) override { onIdle_ = v; }
-    std::string GetSource() const override { return source_; }
-    // A motion file (".vkm") starts a motion; any source drops the old one.
-    void SetSource(const std::string& v) override;
-    bool GetRepeat() const override { return repeat_; }
-    void SetRepeat(const bool& v) override;
-    bool GetAutoScrap() const override { return autoScrap_; }
-    void SetAutoScrap(const bool& v) override { autoScrap_ = v; }
-    std::string GetOnPlayEnd() const override { return onPlayEnd_; }
-    void SetOnPlayEnd(const std::string& v) override { onPlayEnd_ = v; }
-    bool GetPaused() const override { return paused_; }
-    void SetPaused(const bool& v) override { paused_ = v; }
 
     // The rendered text: its size before the zoom, the rectangle each line
     // was drawn over (in the surfaces' coordinates) and the coverage.
@@ -99,7 +86,6 @@ private:
     void Measure();
     void Paint(int bitCount);
     void ResizeFromText();
-    void ApplySource(const std::string& v);
     int SurfaceDepth() const;
     TPictureDraw Picture() const;
 
@@ -112,10 +98,6 @@ private:
     bool antiAlias_ = false;
     bool flipH_ = false, flipV_ = false;
     std::int32_t angle_ = 0, zoomX_ = 256, zoomY_ = 256;
-    std::string onIdle_, source_;
-    bool repeat_ = false, autoScrap_ = false;
-    std::string onPlayEnd_;
-    bool paused_ = false;
 
     // Per line, the advance of each character; the widest line's width and
     // the lines' height.
