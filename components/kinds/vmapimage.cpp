@@ -92,7 +92,7 @@ void TVeskMapImage::SetCurrentRegion(std::int32_t index) {
     if (old >= 0 && !suppress_) RaiseEvent(onMapOut_, PR_ONMAPOUT, RegionArgs(old), false);
     InvalidateRegion(old);
     current_ = index;
-    if (hover_.frames && hover_.frames->FrameCount() > 0) hover_.loop.Start(hover_.frames.Get());
+    hover_.loop.Start(hover_.frames.Get());
     InvalidateRegion(current_);
     if (current_ >= 0 && !suppress_) RaiseEvent(onMapIn_, PR_ONMAPIN, RegionArgs(current_), false);
 }
