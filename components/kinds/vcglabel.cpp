@@ -64,7 +64,8 @@ void TVeskCGLabel::Map() {
     // of the map text finds it.
     std::unordered_map<std::uint16_t, std::int32_t> cells;
     std::int32_t n = 0;
-    for (std::size_t i = 0; i < mapText_.size(); i += SjisCharLen(mapText_, i), ++n) cells.emplace(CharCodeAt(mapText_, i), n);
+    for (std::size_t i = 0; i < mapText_.size(); i += SjisCharLen(mapText_, i), ++n)
+        cells.emplace(CharCodeAt(mapText_, i), n);
     glyphs_.clear();
     for (const std::string& line : lines_) {
         std::vector<std::int32_t>& glyphs = glyphs_.emplace_back();

@@ -96,7 +96,8 @@ void TVeskLabel::Paint(int bitCount) {
     TFontPixelManager* cache = TFontPixelManager::Global();
     const bool fits = SurfaceFits(textWidth_, textHeight_);
     const std::int32_t w = fits ? textWidth_ : 0, h = fits ? textHeight_ : 0;
-    if (colour_.Width() != w || colour_.Height() != h || colour_.BitCount() != bitCount) colour_.SetSize(w, h, bitCount);
+    if (colour_.Width() != w || colour_.Height() != h || colour_.BitCount() != bitCount)
+        colour_.SetSize(w, h, bitCount);
     if (coverage_.Width() != w || coverage_.Height() != h) coverage_.SetSize(w, h, 8);
     if (!cache || w <= 0 || h <= 0) return;
     coverage_.Fill(0);
@@ -116,7 +117,8 @@ void TVeskLabel::Paint(int bitCount) {
         for (std::size_t i = 0, k = 0; i < line.size() && y < h; i += SjisCharLen(line, i), ++k) {
             cache->Quality = antiAlias_ ? 3 : 0;
             const TFontPixel& g = cache->GetGlyph(CharCodeAt(line, i), face, fontStyle_, fontHeight_);
-            const TRect cell = Bounds(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), advances[k], fontHeight_);
+            const TRect cell =
+                Bounds(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), advances[k], fontHeight_);
             drawn = Union(drawn, g.DrawTo(colour_, coverage_, false, 0, 0, ink, false, false, 0, 0, cell));
             x += advances[k];
         }

@@ -301,23 +301,27 @@ TEST_F(ImageCaptions, MapsCharactersToCellsAndDrawsThemAligned) {
     EXPECT_EQ(c.GetHeight(), 2 + 1 + 2);
     EXPECT_EQ(Int(c, PR_ORIGWIDTH), 6);
 
-    // Row by row the cells each screen pixel shows: -1 none, else the cell.
-    // The unknown "?" leaves a gap of one cell; the second line (4 pixels)
-    // moves right by 1 when centred, by 2 when right-aligned.
+    // The cell each screen column of a line shows (-1 none). The unknown
+    // "?" leaves a gap of one cell; the second line (4 pixels) moves right
+    // by 1 when centred, by 2 when right-aligned. Each line is 2 pixel rows
+    // high with 1 empty row between them.
+    const std::vector<int> first = {0, 0, -1, -1, 3, 3};
     const struct {
         int align;
-        std::vector<std::vector<int>> cells;  // per pixel row of the label
+        std::vector<int> second;
     } cases[] = {
-        {HA_LEFT, {{0, 0, -1, -1, 3, 3}, {0, 0, -1, -1, 3, 3}, {-1, -1, -1, -1, -1, -1}, {2, 2, 5, 5, -1, -1}, {2, 2, 5, 5, -1, -1}}},
-        {HA_CENTER, {{0, 0, -1, -1, 3, 3}, {0, 0, -1, -1, 3, 3}, {-1, -1, -1, -1, -1, -1}, {-1, 2, 2, 5, 5, -1}, {-1, 2, 2, 5, 5, -1}}},
-        {HA_RIGHT, {{0, 0, -1, -1, 3, 3}, {0, 0, -1, -1, 3, 3}, {-1, -1, -1, -1, -1, -1}, {-1, -1, 2, 2, 5, 5}, {-1, -1, 2, 2, 5, 5}}},
+        {HA_LEFT, {2, 2, 5, 5, -1, -1}},
+        {HA_CENTER, {-1, 2, 2, 5, 5, -1}},
+        {HA_RIGHT, {-1, -1, 2, 2, 5, 5}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.align);
         SetInt(c, PR_HALIGN, k.align);
+        const std::vector<int> gap(6, -1);
+        const std::vector<const std::vector<int>*> rows = {&first, &first, &gap, &k.second, &k.second};
         for (std::int32_t row = 0; row < 5; ++row)
             for (std::int32_t col = 0; col < 6; ++col) {
-                const int cell = k.cells[std::size_t(row)][std::size_t(col)];
+                const int cell = (*rows[std::size_t(row)])[std::size_t(col)];
                 const TPixel want = cell < 0 ? 0u : Native(CellColour(cell));
                 EXPECT_EQ(Pixel(4 + col, 5 + row), want) << col << "," << row;
             }
