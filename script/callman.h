@@ -27,6 +27,8 @@ enum TCallState : std::int32_t {
 // The interpreter: runs the pages of the project frame by frame, with the
 // call stack, event pages started from the component registry's queue and
 // their nesting.
+class TVeskHistoryFormatManager;
+
 class TCallMan {
 public:
     TCallMan(TScriptHost& host, TPageSource& pages, TComponentPort& components, TParamCollection& vars);
@@ -56,6 +58,9 @@ public:
     // Called by Reset besides deleting components and variables: the script
     // tables and the message history formats are reset by their owners.
     std::function<void()> ResetOthers;
+    // The message history formats the history commands work on (not owned);
+    // none means the commands find nothing.
+    TVeskHistoryFormatManager* Histories = nullptr;
 
     TScriptHost& Host() { return host_; }
     TComponentPort& Components() { return components_; }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "common/stream_io.h"
+#include "common/text_lines.h"
 #include "components/kinds/kinds.h"
 #include "components/registry/vbaselist.h"
 #include "script/callman.h"
@@ -16,19 +17,6 @@ namespace {
 // The state layout that adds the phase and the transition to hold-events
 // and Clear.
 constexpr int kStateWithTransition = 101;
-
-// The lines of a text as a string list holds them: split at CR LF, LF or
-// CR, no empty line after a final line break.
-void AddLines(const std::string& text, std::vector<std::string>& lines) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-        start = end + 1;
-    }
-}
 
 std::optional<std::int32_t> OptionalInt(const TOpList& op) {
     const TCustomParam* v = EvalOp(op);
@@ -66,7 +54,7 @@ void TComFlip::Enter(TCallMan& cm) {
     const int m = mode ? mode->AsInt() : -1;
     std::vector<std::string> listed;
     for (const TOpList& op : Names)
-        if (const TCustomParam* v = EvalOp(op)) AddLines(v->AsStr(), listed);
+        if (const TCustomParam* v = EvalOp(op)) AppendTextLines(v->AsStr(), listed);
 
     TVeskBaseList* registry = cm.Components().Registry();
     if (!mode || !registry) return;

@@ -22,6 +22,7 @@ TGameSession::TGameSession(TScriptHost& host, TComponentPort& components, TVrFil
         throw;
     }
     call_.Bind(project_->CallMan());
+    sources_.SetHistory(&project_->Histories());
 }
 
 TGameSession::~TGameSession() {
@@ -49,6 +50,7 @@ void TGameSession::Close() {
     host_.SetQuitRequested(true);
     project_.reset();
     call_.Bind(nullptr);
+    sources_.SetHistory(nullptr);
 }
 
 std::int32_t TGameSession::TickCount() { return static_cast<std::int32_t>(host_.PlayClock()); }

@@ -8,6 +8,7 @@
 #include "common/quit.h"
 #include "common/sjis.h"
 #include "common/stream_io.h"
+#include "components/registry/vbaselist.h"
 #include "platform/files.h"
 #include "script/savepath.h"
 #include "values/param_collection.h"
@@ -21,13 +22,23 @@ TProject::TProject(TScriptHost& host, TComponentPort& components, TParamCollecti
     settings_.DiscText = Sj("ディスク%dを入れてから[OK]をクリックしてください");
     settings_.QuitText = Sj("終了します");
     settings_.Title = Sj("情報");
+    histories_.SetTextSource(&mesText_);
+    if (TVeskBaseList* registry = components_.Registry()) {
+        registry->SetMesTextSource(&mesText_);
+        registry->SetHistoryFeed(&histories_);
+    }
     Load();
 }
 
 TProject::~TProject() {
-    if (!callMan_) return;
-    RunExitPage();
-    WriteStatus();
+    if (callMan_) {
+        RunExitPage();
+        WriteStatus();
+    }
+    if (TVeskBaseList* registry = components_.Registry()) {
+        registry->SetMesTextSource(nullptr);
+        registry->SetHistoryFeed(nullptr);
+    }
 }
 
 void TProject::RunExitPage() {
@@ -103,6 +114,8 @@ void TProject::Load() {
     }
 
     callMan_ = std::make_unique<TCallMan>(host_, *this, components_, vars_);
+    callMan_->Histories = &histories_;
+    callMan_->ResetOthers = [this] { histories_.Reset(); };
     if (files_.Exists(settings_.StartPage)) {
         try {
             callMan_->Start(settings_.StartPage);

@@ -7,7 +7,9 @@
 
 #include "archive/vrfiles.h"
 #include "components/registry/scriptport.h"
+#include "history/histories.h"
 #include "script/callman.h"
+#include "script/mes_text_cache.h"
 #include "script/project_settings.h"
 #include "script/script_host.h"
 #include "script/status_record.h"
@@ -36,6 +38,7 @@ public:
     void PageTooOld(const std::string& name) override;
 
     TCallMan* CallMan() const { return callMan_.get(); }
+    TVeskHistoryFormatManager& Histories() { return histories_; }
     const TProjectSettings& Settings() const { return settings_; }
     bool Loaded() const { return callMan_ != nullptr; }
 
@@ -80,6 +83,12 @@ private:
     bool savePathKnown_ = false;
     std::vector<std::pair<std::string, int>> saveList_;
     TStatusTail statusTail_;
+    // What message boxes read inserted text from, the whole time the
+    // project lives.
+    TMesDataCacheList mesText_{*this};
+    // The message history, fed by the message boxes and read back from
+    // the script through the text cache.
+    TVeskHistoryFormatManager histories_;
 };
 
 }  // namespace vesk

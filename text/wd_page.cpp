@@ -43,6 +43,20 @@ void TWdPage::RemoveLastRow() {
     RemoveOwned(&row);
 }
 
+void TWdPage::MoveRowsFrom(TWdPage& from, int dy) {
+    int bottom = Height();
+    while (from.RowCount() > 0) {
+        TWdRow& row = from.Row(0);
+        from.RemoveChildAt(0);
+        std::unique_ptr<TWdGlyph> owned = from.RemoveOwned(&row);
+        row.SetBounds(row.Left(), row.Top() + dy, row.Width(), row.Height());
+        AddOwned(std::move(owned));
+        Append(row);
+        bottom = std::max(bottom, row.Top() + row.Height());
+    }
+    SetBounds(0, 0, 0, bottom);
+}
+
 void TWdPage::Arrange() {
     int bottom = 0;
     for (int r = 0; r < RowCount(); ++r) {

@@ -49,6 +49,9 @@ public:
     TWdRow& AddRow(std::uint8_t align, int leftBound, int rightBound, int y);
     // Frees the last row; its glyphs lose it as their parent.
     void RemoveLastRow();
+    // Moves every row of from (of the same engine) to the end of this page,
+    // dy lower than it lay; the page's height follows its lowest row.
+    void MoveRowsFrom(TWdPage& from, int dy);
     // Arranges every row; the page's height becomes their greatest bottom.
     void Arrange();
 

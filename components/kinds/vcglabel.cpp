@@ -32,10 +32,10 @@ void TVeskCGLabel::SetMapText(const std::string& v) {
     Invalidate();
 }
 
-std::string TVeskCGLabel::GetText() const { return JoinLines(lines_); }
+std::string TVeskCGLabel::GetText() const { return JoinTextLines(lines_); }
 
 void TVeskCGLabel::SetText(const std::string& v) {
-    std::vector<std::string> lines = SplitLines(v);
+    std::vector<std::string> lines = SplitTextLines(v);
     if (lines == lines_) return;
     Invalidate();
     lines_ = std::move(lines);
@@ -142,7 +142,7 @@ void TVeskCGLabel::SaveOwnState(TStream& s) const {
 void TVeskCGLabel::LoadOwnState(TStream& s, int) {
     const std::string source = ReadString(s);
     mapText_ = ReadString(s);
-    lines_ = SplitLines(ReadString(s));
+    lines_ = SplitTextLines(ReadString(s));
     glyphWidth_ = ReadInt32(s);
     glyphHeight_ = ReadInt32(s);
     lineSpace_ = ReadInt32(s);

@@ -9,6 +9,7 @@
 #include "components/kinds/vimages.h"
 #include "components/kinds/vlabel.h"
 #include "components/kinds/vmapimage.h"
+#include "components/kinds/vmes.h"
 #include "components/kinds/vtile.h"
 #include "components/objects/vcontrol.h"
 
@@ -55,12 +56,6 @@ class TVeskMenu : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_MENU; }
-};
-
-class TVeskMes : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_MES; }
 };
 
 class TVeskParticle : public TVeskControl {

@@ -27,10 +27,10 @@ TVeskLabel::TVeskLabel(TVeskBaseList* owner) : TVeskMotionControl(owner), fontNa
     colour_.SetSize(0, 0, 32);
 }
 
-std::string TVeskLabel::GetText() const { return JoinLines(lines_); }
+std::string TVeskLabel::GetText() const { return JoinTextLines(lines_); }
 
 void TVeskLabel::SetText(const std::string& v) {
-    std::vector<std::string> lines = SplitLines(v);
+    std::vector<std::string> lines = SplitTextLines(v);
     if (lines == lines_) return;
     lines_ = std::move(lines);
     Render();
@@ -190,7 +190,7 @@ void TVeskLabel::LoadOwnState(TStream& s, int) {
     flipV_ = ReadFlag(s);
     angle_ = ReadInt32(s);
     zoomX_ = std::max(ReadInt32(s), 1);
-    lines_ = SplitLines(ReadString(s));
+    lines_ = SplitTextLines(ReadString(s));
     LoadMotionFields(s);
     zoomY_ = std::max(ReadInt32(s), 1);
     // The text is rendered again and a motion plays again from its start;

@@ -102,6 +102,9 @@ public:
     virtual void BeforeApplyLeft() {}
     // After the last property: images update their drawing area.
     virtual void AppliedProperties() {}
+    // Once every component of a saved game is loaded: kinds whose state
+    // refers to others, or to the script, put themselves back together.
+    virtual void AfterLoad() {}
 
     // State stream: the object part (name, priority, priority offset, tag);
     // kinds extend it. version is the save format's version number.

@@ -259,6 +259,7 @@ void TVeskBaseList::LoadFromStream(TStream& s, int version) {
         const std::string focus = ReadString(s);
         focused_ = focus.empty() ? nullptr : FindControl(focus);
     }
+    for (const auto& item : items_) item->AfterLoad();
 }
 
 }  // namespace vesk

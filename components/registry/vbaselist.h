@@ -10,6 +10,7 @@
 #include "components/registry/fenkcollection.h"
 #include "components/registry/history_feed.h"
 #include "components/registry/input_state.h"
+#include "components/registry/mes_text_source.h"
 #include "components/registry/readlist.h"
 #include "components/registry/timerlist.h"
 #include "components/registry/vbase.h"
@@ -110,6 +111,10 @@ public:
     // owned); without one, pages are not recorded.
     void SetHistoryFeed(TMesHistoryFeed* feed) { historyFeed_ = feed; }
     TMesHistoryFeed* HistoryFeed() const { return historyFeed_; }
+    // Where message boxes read the text of text insertions (not owned);
+    // without one, inserted text shows nothing.
+    void SetMesTextSource(TMesTextSource* source) { mesText_ = source; }
+    TMesTextSource* MesTextSource() const { return mesText_; }
     // Motion files are played by what this factory makes; none by default.
     void SetMotionFactory(TMotionFactory factory) { motionFactory_ = std::move(factory); }
     const TMotionFactory& MotionFactory() const { return motionFactory_; }
@@ -232,6 +237,7 @@ private:
     std::unique_ptr<TFenkCollection> images_;
     TVeskReadList readMarks_;
     TMesHistoryFeed* historyFeed_ = nullptr;
+    TMesTextSource* mesText_ = nullptr;
     std::array<std::unique_ptr<TVeskBase>, 2> bases_;
     int active_ = 0;
     std::vector<std::unique_ptr<TVeskObject>> items_;  // creation order
