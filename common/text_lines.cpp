@@ -19,4 +19,13 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
     return lines;
 }
 
+std::string JoinTextLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += "\r\n";
+        out += lines[i];
+    }
+    return out;
+}
+
 }  // namespace vesk

@@ -35,4 +35,12 @@ inline TRect Intersect(const TRect& a, const TRect& b) {
                  std::min(a.Bottom, b.Bottom)};
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline TRect Union(const TRect& a, const TRect& b) {
+    if (b.IsEmpty()) return a;
+    if (a.IsEmpty()) return b;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
 }  // namespace vesk

@@ -22,13 +22,6 @@ std::int64_t RoundHalfEven(std::int64_t n, std::int64_t d) {
     return q;
 }
 
-TRect Union(const TRect& a, const TRect& b) {
-    if (b.IsEmpty()) return a;
-    if (a.IsEmpty()) return b;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
-}
-
 // The two page surfaces locked for one glyph, with the writes the glyph
 // draw is made of. Every write is clipped to the colour surface's clip and
 // to the alpha surface.

@@ -23,13 +23,6 @@ int RoundHalfEven(std::int64_t n, std::int64_t d) {
     return static_cast<int>(q);
 }
 
-TRect Union(const TRect& a, const TRect& b) {
-    if (b.IsEmpty()) return a;
-    if (a.IsEmpty()) return b;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
-}
-
 TWdChar* CharAt(const TWdRow& row, int i) {
     TWdGlyph* g = row.Child(i);
     return g && g->ClassCode() == WD_CHAR ? static_cast<TWdChar*>(g) : nullptr;

@@ -16,6 +16,28 @@ std::int32_t ScaleOf(std::int32_t shown, std::int32_t source) {
 
 }  // namespace
 
+TPictureDraw ControlPicture(const TVeskControl& c, TCustomDIBX* surface, TCustomDIBX* mask, std::int32_t alpha) {
+    TPictureDraw p;
+    p.Surface = surface;
+    p.Mask = mask;
+    p.Dest = c.ScreenBounds();
+    p.Alpha = alpha;
+    p.Angle = c.GetAngle();
+    p.FlipH = c.GetFlipH();
+    p.FlipV = c.GetFlipV();
+    if (p.Angle % 256 != 0 && surface) {
+        const std::int32_t w = surface->Width(), h = surface->Height();
+        p.PivotX = p.FlipH ? w - c.GetOffsetX() - 1 : c.GetOffsetX();
+        p.PivotY = p.FlipV ? h - c.GetOffsetY() - 1 : c.GetOffsetY();
+        const TRect anchor = ClampedBounds(p.Dest.Left, p.Dest.Top,
+                                           w > 0 ? std::int64_t{p.PivotX} * p.Dest.Width() / w : 0,
+                                           h > 0 ? std::int64_t{p.PivotY} * p.Dest.Height() / h : 0);
+        p.AnchorX = anchor.Right;
+        p.AnchorY = anchor.Bottom;
+    }
+    return p;
+}
+
 void DrawPicture(TCustomDIBX& dest, const TPictureDraw& p) {
     if (!p.Surface || p.Alpha < 1 || p.Dest.IsEmpty()) return;
     TCustomDIBX& s = *p.Surface;

@@ -21,6 +21,14 @@ struct TPictureDraw {
     bool FlipH = false, FlipV = false;
 };
 
+class TVeskControl;
+
+// A control's picture at the control's screen rectangle, with the
+// control's angle and flips; a rotated one turns about the anchor point
+// (PR_OFFSETX, PR_OFFSETY, mirrored inside the surface when flipped),
+// scaled as the displayed size scales the surface.
+TPictureDraw ControlPicture(const TVeskControl& c, TCustomDIBX* surface, TCustomDIBX* mask, std::int32_t alpha);
+
 // Rotated (angle not 0), copied (displayed size equal to the surface's;
 // each of the surface's DrawRects on its own when it has some) or
 // stretched, masked when there is a mask.

@@ -1,7 +1,6 @@
 #include "components/kinds/vbox.h"
 
 #include "common/stream_io.h"
-#include "components/kinds/vimages.h"
 #include "gfx/dibx.h"
 
 namespace vesk {
@@ -46,29 +45,9 @@ void TVeskBox::Draw(TCustomDIBX& dest) {
     DrawChildren(dest);
 }
 
-void TVeskBox::ApplySource(const std::string& v) {
-    source_ = v;
-    StopMotion();
-    if (LowerExtension(v) == ".vkm") StartMotion(v);
-}
-
-void TVeskBox::SetSource(const std::string& v) {
-    if (v != source_) ApplySource(v);
-}
-
-void TVeskBox::SetRepeat(const bool& v) {
-    repeat_ = v;
-    if (v && HasMotion() && Motion()->Ended()) Motion()->Restart();
-}
-
 void TVeskBox::SaveOwnState(TStream& s) const {
     for (std::int32_t v : {borderWidth_, borderColor_, alpha_}) WriteInt32(s, v);
-    WriteString(s, onIdle_);
-    WriteString(s, source_);
-    WriteFlag(s, repeat_);
-    WriteFlag(s, autoScrap_);
-    WriteString(s, onPlayEnd_);
-    WriteFlag(s, paused_);
+    SaveMotionFields(s);
     WriteFlag(s, GetAniPaused());
 }
 
@@ -77,15 +56,9 @@ void TVeskBox::LoadOwnState(TStream& s, int version) {
     borderColor_ = ReadInt32(s);
     alpha_ = ReadInt32(s);
     if (version <= 103) return;
-    onIdle_ = ReadString(s);
-    std::string source = ReadString(s);
-    repeat_ = ReadFlag(s);
-    autoScrap_ = ReadFlag(s);
-    onPlayEnd_ = ReadString(s);
-    paused_ = ReadFlag(s);
+    LoadMotionFields(s);
     SetAniPaused(ReadFlag(s));
-    // Loading plays the motion again from its start.
-    ApplySource(source);
+    ApplySource(GetSource());
 }
 
 }  // namespace vesk

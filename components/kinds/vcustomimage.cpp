@@ -100,25 +100,7 @@ bool TVeskCustomImage::Update(std::int32_t elapsedMs) {
 }
 
 TPictureDraw TVeskCustomImage::PictureAt(TCustomDIBX* surface, TCustomDIBX* mask) const {
-    TPictureDraw p;
-    p.Surface = surface;
-    p.Mask = mask;
-    p.Dest = ScreenBounds();
-    p.Alpha = alpha_;
-    p.Angle = angle_;
-    p.FlipH = flipH_;
-    p.FlipV = flipV_;
-    if (angle_ % 256 != 0 && surface) {
-        const std::int32_t w = surface->Width(), h = surface->Height();
-        p.PivotX = flipH_ ? w - GetOffsetX() - 1 : GetOffsetX();
-        p.PivotY = flipV_ ? h - GetOffsetY() - 1 : GetOffsetY();
-        const TRect anchor = ClampedBounds(p.Dest.Left, p.Dest.Top,
-                                           w > 0 ? std::int64_t{p.PivotX} * p.Dest.Width() / w : 0,
-                                           h > 0 ? std::int64_t{p.PivotY} * p.Dest.Height() / h : 0);
-        p.AnchorX = anchor.Right;
-        p.AnchorY = anchor.Bottom;
-    }
-    return p;
+    return ControlPicture(*this, surface, mask, alpha_);
 }
 
 TRect TVeskCustomImage::HitRect() const {

@@ -6,7 +6,9 @@
 #include "components/kinds/vbox.h"
 #include "components/kinds/vbutton.h"
 #include "components/kinds/vcabinet.h"
+#include "components/kinds/vcglabel.h"
 #include "components/kinds/vimages.h"
+#include "components/kinds/vlabel.h"
 #include "components/kinds/vmapimage.h"
 #include "components/kinds/vmenu.h"
 #include "components/kinds/vprevmenu.h"
@@ -39,12 +41,6 @@ class TVeskFire : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_FIRE; }
-};
-
-class TVeskLabel : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_LABEL; }
 };
 
 class TVeskMemo : public TVeskControl {
@@ -87,12 +83,6 @@ class TVeskGauge : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_GAUGE; }
-};
-
-class TVeskCGLabel : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_CGLABEL; }
 };
 
 // Non-visual kinds.

@@ -30,16 +30,11 @@ void TVeskMapImage::LoadPicture(TPicture& p, const std::string& source) {
     p.source = source;
     p.frames.Reset();
     p.cuts.clear();
-    p.index = -1;
-    p.remain = 0;
     if (!source.empty() && Owner()) {
         p.frames = Owner()->Images().Acquire(source, true);
         p.cuts.resize(static_cast<std::size_t>(p.frames->FrameCount()));
-        if (p.frames->FrameCount() > 0) {
-            p.index = 0;
-            p.remain = p.frames->Frame(0).Delay;
-        }
     }
+    p.loop.Start(p.frames.Get());
     Invalidate();
 }
 
@@ -97,10 +92,7 @@ void TVeskMapImage::SetCurrentRegion(std::int32_t index) {
     if (old >= 0 && !suppress_) RaiseEvent(onMapOut_, PR_ONMAPOUT, RegionArgs(old), false);
     InvalidateRegion(old);
     current_ = index;
-    if (hover_.frames && hover_.frames->FrameCount() > 0) {
-        hover_.index = 0;
-        hover_.remain = hover_.frames->Frame(0).Delay;
-    }
+    hover_.loop.Start(hover_.frames.Get());
     InvalidateRegion(current_);
     if (current_ >= 0 && !suppress_) RaiseEvent(onMapIn_, PR_ONMAPIN, RegionArgs(current_), false);
 }
@@ -176,19 +168,6 @@ bool TVeskMapImage::RClickDestroy() {
     return true;
 }
 
-bool TVeskMapImage::Advance(TPicture& p, std::int32_t elapsedMs) {
-    if (!p.frames || p.index < 0 || p.index >= p.frames->FrameCount()) return false;
-    const std::int32_t count = p.frames->FrameCount();
-    const std::int32_t before = p.index;
-    if (p.remain > 0) p.remain -= elapsedMs;
-    while (p.remain < 1) {
-        p.index = (p.index + 1) % count;
-        if (p.index == 0) p.remain = 0;  // a wrap drops the leftover time
-        p.remain += p.frames->Frame(p.index).Delay;
-    }
-    return p.index != before;
-}
-
 bool TVeskMapImage::Update(std::int32_t elapsedMs) {
     if (closing_ == kClosing) return true;
     if (closing_ == kCloseRequested) {
@@ -197,14 +176,14 @@ bool TVeskMapImage::Update(std::int32_t elapsedMs) {
         return false;
     }
     if (GetAniPaused()) return false;
-    if (Advance(normal_, elapsedMs)) Invalidate();
-    if (current_ >= 0 && Advance(hover_, elapsedMs)) InvalidateRegion(current_);
+    if (normal_.loop.Advance(normal_.frames.Get(), elapsedMs)) Invalidate();
+    if (current_ >= 0 && hover_.loop.Advance(hover_.frames.Get(), elapsedMs)) InvalidateRegion(current_);
     return false;
 }
 
 TDIBX* TVeskMapImage::CutMask(TPicture& p, bool inside) {
-    const TFenkItemFrame& f = p.frames->Frame(p.index);
-    TPicture::TCut& cut = p.cuts.at(static_cast<std::size_t>(p.index));
+    const TFenkItemFrame& f = p.frames->Frame(p.loop.Index);
+    TPicture::TCut& cut = p.cuts.at(static_cast<std::size_t>(p.loop.Index));
     if (cut.mask && cut.region == current_) return cut.mask.get();
     // A frame without a mask of its own is opaque: the cut alone decides.
     const TDIBX* own = f.Mask.get();
@@ -232,12 +211,12 @@ TRect TVeskMapImage::ShownRect(const TCustomDIBX& surface) const {
 }
 
 void TVeskMapImage::DrawFrame(TCustomDIBX& dest, TPicture& p, bool inside) {
-    if (!p.frames || p.index < 0 || p.index >= p.frames->FrameCount()) return;
-    const TFenkItemFrame& f = p.frames->Frame(p.index);
+    if (!p.frames || p.loop.Index < 0 || p.loop.Index >= p.frames->FrameCount()) return;
+    const TFenkItemFrame& f = p.frames->Frame(p.loop.Index);
     TPictureDraw d;
     d.Surface = f.Surface.get();
     if (brightness_ != 0) {
-        auto& bright = p.cuts.at(static_cast<std::size_t>(p.index)).bright;
+        auto& bright = p.cuts.at(static_cast<std::size_t>(p.loop.Index)).bright;
         if (!bright) bright = BrightnessCopy(*f.Surface, brightness_);
         d.Surface = bright.get();
     }

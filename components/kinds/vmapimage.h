@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "components/kinds/frameloop.h"
 #include "components/kinds/kinds.h"
 #include "components/kinds/mapfile.h"
 #include "components/objects/vcontrol.h"
@@ -75,7 +76,7 @@ private:
     struct TPicture {
         std::string source;
         TFenkRef frames;
-        std::int32_t index = -1, remain = 0;
+        TFrameLoop loop;
         struct TCut {
             std::unique_ptr<TDIBX> mask;
             std::int32_t region = -2;  // the region it was cut for; -2 stale
@@ -84,8 +85,6 @@ private:
         std::vector<TCut> cuts;
     };
     void LoadPicture(TPicture& p, const std::string& source);
-    // Advances a picture's frames; true when the frame changed.
-    static bool Advance(TPicture& p, std::int32_t elapsedMs);
     TDIBX* CutMask(TPicture& p, bool inside);
     // Where a frame of either picture is shown: at the control's place,
     // scaled as the control's size scales the normal picture.

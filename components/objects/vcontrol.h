@@ -23,6 +23,10 @@ inline TRect ClampedBounds(std::int64_t left, std::int64_t top, std::int64_t wid
     auto c = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp(v, -kCoordLimit, kCoordLimit)); };
     return TRect{c(left), c(top), c(left + width), c(top + height)};
 }
+// A width or height computed in 64 bits, kept within 0 … kCoordLimit.
+inline std::int32_t ClampedLength(std::int64_t length) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(length, 0, kCoordLimit));
+}
 
 // Bits of the input-mode sets of the hit test: bit n stands for input mode n.
 inline constexpr std::uint32_t kHitLeftPress = 17;   // IM_NONE, IM_RCLICK

@@ -345,6 +345,10 @@ TEST(StateStream, FuzzSeedsReadCompletely) {
         Load(r, bytes, version);
         ASSERT_NE(r.FindByName("cap"), nullptr);
         EXPECT_EQ(r.FindByName("cap")->Parent(), r.FindByName("pic"));
+        EXPECT_EQ(Str(*r.FindByName("cap"), PR_TEXT), "cap\r\ntwo");
+        if (version == 138) {
+            EXPECT_EQ(Str(*r.FindByName("cg"), PR_GLYPHWIDTH), "2");
+        }
         EXPECT_EQ(Str(*r.FindByName("pic"), PR_ONLBTNUP), "m4");
         EXPECT_EQ(r.FindByName("bgm")->Priority(), 3);
         EXPECT_EQ(r.EventQueue().Item(0).Args.size(), 2u);

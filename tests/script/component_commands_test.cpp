@@ -189,6 +189,27 @@ TEST_F(ComponentCommands, NamesAndParentsOfCreatedComponents) {
     EXPECT_EQ(registry.FindByName("object3")->CompoType(), LT_MAPIMG);
 }
 
+TEST_F(ComponentCommands, CaptionCommandsMakeCaptions) {
+    TComCaption caption(nullptr);
+    caption.Props[PR_NAME] = Op("\"cap\"");
+    caption.Props[PR_TEXT] = Op("\"A\"");
+    caption.Props[PR_ALPHA] = NoValue();
+    TComCGCaption cg(nullptr);
+    cg.Props[PR_NAME] = Op("\"cg\"");
+    cg.Props[PR_GLYPHWIDTH] = Op("8");
+    RunOnce(caption);
+    RunOnce(cg);
+    TVeskObject* label = registry.FindByName("cap");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->CompoType(), LT_LABEL);
+    EXPECT_EQ(label->GetText(), "A");
+    EXPECT_EQ(label->GetAlpha(), 255);
+    TVeskObject* image = registry.FindByName("cg");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->CompoType(), LT_CGLABEL);
+    EXPECT_EQ(image->GetGlyphWidth(), 8);
+}
+
 // A control that records what a creation command does to it.
 class TRecorder final : public TVeskControl {
 public:
