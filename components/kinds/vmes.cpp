@@ -21,15 +21,6 @@ constexpr int kIdleVersion = 104;
 constexpr int kLayoutY0Version = 113;
 constexpr int kCaptureLinkVersion = 120;
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) out += "\r\n";
-        out += lines[i];
-    }
-    return out;
-}
-
 }  // namespace
 
 TVeskMes::TVeskMes(TVeskBaseList* owner) : TVeskControl(owner), engine_(std::make_unique<TQsWord>()) {
@@ -105,7 +96,7 @@ void TVeskMes::RecordPage() {
         r.End = page->LastTextPosition();
         std::vector<std::string> lines;
         page->AddVarLines(lines);
-        r.VarText = JoinLines(lines);
+        r.VarText = JoinTextLines(lines);
         o->HistoryFeed()->Record(r);
     }
     o->ReadMarks().Arm(Name(), readKey_, index_, readCommand_);
@@ -368,7 +359,7 @@ void TVeskMes::SaveOwnState(TStream& s) const {
     if (data.Pieces().Count() == 1) {
         std::vector<std::string> lines;
         for (const auto& page : pages_) page->AddVarLines(lines);
-        data.Pieces().SetVarText(0, JoinLines(lines));
+        data.Pieces().SetVarText(0, JoinTextLines(lines));
     }
     data.Save(s);
     WriteByte(s, layoutPacked_);
