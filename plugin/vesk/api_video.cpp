@@ -1,6 +1,7 @@
 // The video entry points.
 
 #include "plugin/vesk/library_items.h"
+#include "plugin/vesk/sound_mixer.h"
 #include "plugin/vesk/vesk_api.h"
 
 using namespace vesk::plugin;
@@ -22,6 +23,8 @@ extern "C" {
 
 TVeskHandle veskVidmanAdd(const char* fileName, void* stream, int32_t grabFrames) {
     if (!stream) return 0;
+    // Films keep time with the player's clock, which comes with its output.
+    TSoundMixer::Instance().Connect();
     auto item = TVideoItem::Open(TAvInput::Open(PlayerStreamSource(stream), fileName), grabFrames != 0);
     return item ? Videos().Add(std::move(item)) : 0;
 }

@@ -13,6 +13,8 @@ namespace {
 
 // A sound longer than this is taken for a damaged header.
 constexpr std::int64_t kMaxLengthSeconds = 6 * 3600;
+// Stamps recorded for exact seeking: over an hour of Vorbis at 44.1 kHz.
+constexpr std::size_t kMaxStampRecords = 200000;
 
 int ChosenRate(int source) { return source == 44100 || source == 22050 ? source : 44100; }
 
@@ -80,7 +82,7 @@ void TAudioDecoder::Restart() {
 void TAudioDecoder::Seek(std::int64_t frame) {
     frame = std::max<std::int64_t>(frame, 0);
     const AVStream* stream = input_->Format()->streams[stream_];
-    const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const std::int64_t start = StartOf(*stream);
     const std::int64_t ts = start + av_rescale_q(frame, AVRational{1, rate_}, stream->time_base);
     Restart();
     if (frame > 0 && input_->SeekBefore(stream_, ts)) {
@@ -127,12 +129,24 @@ bool TAudioDecoder::DecodeMore() {
 
 bool TAudioDecoder::Convert(const AVFrame& frame) {
     if (frame.nb_samples <= 0 || frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0) return false;
-    if (timeFromNextFrame_ && frame.best_effort_timestamp != AV_NOPTS_VALUE) {
+    if (frame.best_effort_timestamp != AV_NOPTS_VALUE) {
         const AVStream* stream = input_->Format()->streams[stream_];
-        const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-        decodedTo_ = av_rescale_q(frame.best_effort_timestamp - start, stream->time_base, AVRational{1, rate_});
-        timeFromNextFrame_ = false;
+        const std::int64_t stamp =
+            av_rescale_q(frame.best_effort_timestamp - StartOf(*stream), stream->time_base, AVRational{1, rate_});
+        // Some codecs stamp a frame by where its packet lay rather than by its
+        // first sample (Vorbis, by a part of a window that changes with the
+        // block sizes). Frames decoded in order are counted, so they record
+        // the true place of each stamp; a seek that lands on a recorded
+        // stamp is exact, elsewhere the nearest record below stands in.
+        if (!timeFromNextFrame_) {
+            if (trueFrameOf_.size() < kMaxStampRecords) trueFrameOf_.emplace(stamp, decodedTo_);
+        } else {
+            const auto near = trueFrameOf_.upper_bound(stamp);
+            decodedTo_ = near == trueFrameOf_.begin() ? stamp
+                                                      : stamp - std::prev(near)->first + std::prev(near)->second;
+        }
     }
+    timeFromNextFrame_ = false;
     // A stream may change its format midway; the converter follows it.
     if (!swr_ || frame.sample_rate != swrRate_ || frame.format != swrFormat_ ||
         frame.ch_layout.nb_channels != swrChannels_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,8 @@ private:
     std::int64_t decodedTo_ = 0;
     std::int64_t dropBefore_ = 0;
     bool timeFromNextFrame_ = false;
+    // The counted place of the frames decoded in order, by their stamps.
+    std::map<std::int64_t, std::int64_t> trueFrameOf_;
     bool draining_ = false;
     bool ended_ = false;
     std::vector<std::int16_t> pending_;

@@ -80,6 +80,12 @@ struct TAvCodecFree {
 };
 using TAvCodecPtr = std::unique_ptr<AVCodecContext, TAvCodecFree>;
 
+// The stamp of a stream's first decoded sample or picture. A negative start
+// marks priming samples that the decoder drops itself, so output starts at 0.
+inline std::int64_t StartOf(const AVStream& stream) {
+    return stream.start_time != AV_NOPTS_VALUE && stream.start_time > 0 ? stream.start_time : 0;
+}
+
 // Opens the decoder of the input's best stream of type, one of the allowed
 // codecs, single-threaded; *streamIndex receives the stream. nullptr when
 // there is none.

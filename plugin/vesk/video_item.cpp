@@ -64,7 +64,7 @@ std::int64_t TVideoItem::ClockMs() const {
 std::int64_t TVideoItem::StampMs(const AVFrame& f) const {
     const AVStream* stream = input_->Format()->streams[stream_];
     if (f.best_effort_timestamp == AV_NOPTS_VALUE) return haveCurrent_ ? currentMs_ + frameMs_ : 0;
-    const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const std::int64_t start = StartOf(*stream);
     return av_rescale_q(f.best_effort_timestamp - start, stream->time_base, AVRational{1, 1000});
 }
 
@@ -126,7 +126,7 @@ void TVideoItem::Advance() {
 
 void TVideoItem::Seek(std::int64_t ms) {
     const AVStream* stream = input_->Format()->streams[stream_];
-    const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const std::int64_t start = StartOf(*stream);
     input_->SeekBefore(stream_, start + av_rescale_q(ms, AVRational{1, 1000}, stream->time_base));
     avcodec_flush_buffers(codec_.get());
     av_frame_unref(current_.get());

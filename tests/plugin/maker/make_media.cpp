@@ -1,6 +1,12 @@
 #include "tests/plugin/maker/make_media.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <numbers>
 #include <stdexcept>
@@ -37,7 +43,13 @@ std::vector<std::uint8_t> Encode(const char* muxer, const char* encoder,
     AVStream* stream = avformat_new_stream(format, nullptr);
     Check(avcodec_parameters_from_context(stream->codecpar, ctx), "parameters");
     stream->time_base = ctx->time_base;
-    Check(avio_open_dyn_buf(&format->pb), "buffer");
+    // Some muxers (ASF) write a broken file to an output they cannot seek
+    // back in, so the file is written to disk and read back.
+    static std::atomic<int> serial{0};
+    const auto path = (std::filesystem::temp_directory_path() /
+                       ("vesk-media-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)))
+                          .string();
+    Check(avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE), "output file");
     Check(avformat_write_header(format, nullptr), "header");
 
     AVPacket* packet = av_packet_alloc();
@@ -58,11 +70,10 @@ std::vector<std::uint8_t> Encode(const char* muxer, const char* encoder,
     avcodec_send_frame(ctx, nullptr);
     drain();
     Check(av_write_trailer(format), "trailer");
-    std::uint8_t* bytes = nullptr;
-    const int size = avio_close_dyn_buf(format->pb, &bytes);
-    std::vector<std::uint8_t> out(bytes, bytes + size);
-    av_free(bytes);
-    format->pb = nullptr;
+    avio_closep(&format->pb);
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> out((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&ctx);
