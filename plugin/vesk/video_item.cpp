@@ -98,29 +98,31 @@ bool TVideoItem::DecodeNext() {
 void TVideoItem::Advance() {
     for (;;) {
         const std::int64_t clock = ClockMs();
-        if (!haveNext_ && !DecodeNext()) {
-            // Out of pictures: the film ends once its clock passes its end.
-            const std::int64_t end = std::max(lengthMs_, haveCurrent_ ? currentMs_ + frameMs_ : 0);
-            if (playing_ && !ended_ && clock >= end) {
-                if (repeat_) {
-                    Seek(0);
-                    startMs_ = Now();
-                    continue;
-                }
-                ended_ = true;
-                heldMs_ = end;
-            }
+        const bool more = haveNext_ || DecodeNext();
+        // The first picture shows at once; later ones when the clock reaches them.
+        if (more && (!haveCurrent_ || nextMs_ <= clock)) {
+            std::swap(current_, next_);
+            av_frame_unref(next_.get());
+            currentMs_ = nextMs_;
+            haveCurrent_ = true;
+            haveNext_ = false;
+            fresh_ = true;
+            converted_ = false;
+            continue;
+        }
+        // Out of pictures, the film ends once its clock passes its end; a
+        // picture stamped past the stated length (damaged) is not waited for.
+        if (more && lengthMs_ == 0) return;
+        const std::int64_t end = more ? lengthMs_ + frameMs_
+                                      : std::max(lengthMs_, haveCurrent_ ? currentMs_ + frameMs_ : 0);
+        if (!playing_ || ended_ || clock < end) return;
+        if (!repeat_) {
+            ended_ = true;
+            heldMs_ = end;
             return;
         }
-        // The first picture shows at once; later ones when the clock reaches them.
-        if (haveCurrent_ && nextMs_ > clock) return;
-        std::swap(current_, next_);
-        av_frame_unref(next_.get());
-        currentMs_ = nextMs_;
-        haveCurrent_ = true;
-        haveNext_ = false;
-        fresh_ = true;
-        converted_ = false;
+        Seek(0);
+        startMs_ = Now();
     }
 }
 
