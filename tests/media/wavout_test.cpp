@@ -102,7 +102,9 @@ TEST_F(WavOutTest, EverySourceFormatIsConvertedAndLevelled) {
             EXPECT_EQ(out[k * 2], c.left) << k;
             EXPECT_EQ(out[k * 2 + 1], c.right) << k;
         }
-        if (c.level > 0) EXPECT_NE(out[c.framesPerSource * 2], c.left);
+        if (c.level > 0) {
+            EXPECT_NE(out[c.framesPerSource * 2], c.left);
+        }
         // Two blocks of 100 ms took 200 ms of the source, whatever its format.
         EXPECT_EQ(b.PlayedPosition(), static_cast<std::int64_t>(c.rate * c.channels * c.bits / 8) / 10);
         engine_.RemoveBuffer(b);
