@@ -50,7 +50,8 @@ void TMediaManager::SetEnabled(bool enabled) {
 TOggManager::TOggManager(TMediaContext& context)
     : TMediaManager(context), wavOut_(context.MakeWavOut ? context.MakeWavOut() : nullptr) {}
 
-TOggManager::~TOggManager() = default;
+// The items go before the engine their buffers live in.
+TOggManager::~TOggManager() { FreeItems(); }
 
 TDMediaItem& TOggManager::AddItem(const std::string& name) {
     if (Context().DirectSound) return Append(std::make_unique<TOggItem>(*this, name));

@@ -48,6 +48,7 @@ public:
 
 protected:
     TDMediaItem& Append(std::unique_ptr<TDMediaItem> item);
+    void FreeItems() { items_.clear(); }
 
 private:
     TMediaContext& context_;
