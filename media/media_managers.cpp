@@ -95,7 +95,7 @@ class TCddaItem final : public TDMediaItem {};
 TDMediaItem& TCddaManager::AddItem(const std::string&) { return Append(std::make_unique<TCddaItem>()); }
 
 TMediaKind MediaKindOf(const std::string& name, bool listed) {
-    const std::string ext = LowerExtension(name);
+    const std::string ext = MediaExtension(name);
     const bool cd = name.size() >= 3 && name.compare(0, 3, "CD_") == 0;
     if (!listed && !cd) return TMediaKind::None;
     if (ext == ".mid" || ext == ".sgt") return TMediaKind::Midi;

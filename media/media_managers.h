@@ -68,6 +68,7 @@ public:
     // The engine; only items of the wave-out path use it, and those exist
     // only when the context made one.
     TWavOut& WavOut() { return *wavOut_; }
+    bool HasWavOut() const { return wavOut_ != nullptr; }
 
 private:
     std::unique_ptr<TWavOut> wavOut_;

@@ -17,7 +17,7 @@ std::unique_ptr<TStream> OpenMediaSource(TVrFileManager& files, const std::strin
     return files.OpenRange(name);
 }
 
-std::string LowerExtension(const std::string& name) {
+std::string MediaExtension(const std::string& name) {
     const auto dot = name.find_last_of('.');
     const auto slash = name.find_last_of("\\/");
     if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return "";

@@ -18,6 +18,6 @@ bool IsFilePath(const std::string& name);
 std::unique_ptr<TStream> OpenMediaSource(TVrFileManager& files, const std::string& name);
 
 // The lower-cased extension with its dot (".ogg"), or "".
-std::string LowerExtension(const std::string& name);
+std::string MediaExtension(const std::string& name);
 
 }  // namespace vesk

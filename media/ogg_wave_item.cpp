@@ -32,7 +32,7 @@ TOggWaveItem::TOggWaveItem(TOggManager& manager, const std::string& name) : mana
         return;  // a missing source gives a silent item
     }
     const TVeskHandle h = handle_ =
-        api.veskOggStrmanAdd(TVeskDll::HandOverStream(std::move(source)), LowerExtension(name) == ".ogg" ? -1 : 0);
+        api.veskOggStrmanAdd(TVeskDll::HandOverStream(std::move(source)), MediaExtension(name) == ".ogg" ? -1 : 0);
     auto stream = std::make_unique<TOggStream>(api, h);
     TVeskWaveFormat format{};
     if (!h || !api.veskOggStrGetFormat(h, &format)) throw EVeskError(Sj("サウンドデータが不正です"));

@@ -36,7 +36,7 @@ TOggItem::TOggItem(TMediaManager& manager, const std::string& name) : TPluginSou
     OpenOutput(manager);
     if (auto stream = TryOpen(manager, name))
         handle_ = Api().veskOggmanAdd(TVeskDll::HandOverStream(std::move(stream)),
-                                      LowerExtension(name) == ".ogg" ? -1 : 0);
+                                      MediaExtension(name) == ".ogg" ? -1 : 0);
 }
 
 TOggItem::~TOggItem() { Api().veskOggmanDel(handle_); }
