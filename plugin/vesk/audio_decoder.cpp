@@ -113,15 +113,7 @@ bool TAudioDecoder::DecodeMore() {
             continue;
         }
         if (received != AVERROR(EAGAIN)) break;  // drained, or the decoder gave up
-        const int read = input_->ReadPacket(packet_.get());
-        if (read < 0) {
-            if (draining_) break;
-            draining_ = true;
-            avcodec_send_packet(codec_.get(), nullptr);
-            continue;
-        }
-        if (packet_->stream_index == stream_) avcodec_send_packet(codec_.get(), packet_.get());
-        av_packet_unref(packet_.get());
+        if (!FeedDecoder(*input_, *codec_, stream_, *packet_, &draining_)) break;
     }
     ended_ = true;
     return false;
@@ -169,20 +161,27 @@ bool TAudioDecoder::Convert(const AVFrame& frame) {
     }
     const int capacity = swr_get_out_samples(swr_, frame.nb_samples);
     if (capacity <= 0) return false;
-    std::vector<std::int16_t> converted(static_cast<std::size_t>(capacity) * channels_);
-    auto* outPtr = reinterpret_cast<std::uint8_t*>(converted.data());
+    // Converted straight into the pending samples, which are used up.
+    pending_.resize(static_cast<std::size_t>(capacity) * channels_);
+    auto* outPtr = reinterpret_cast<std::uint8_t*>(pending_.data());
     const int got = swr_convert(swr_, &outPtr, capacity, const_cast<const std::uint8_t**>(frame.extended_data),
                                 frame.nb_samples);
-    if (got <= 0) return false;
+    if (got <= 0) {
+        pending_.clear();
+        return false;
+    }
     if (swrChannels_ == 1 && channels_ == 2)
-        for (int i = got - 1; i >= 0; --i) converted[2 * i] = converted[2 * i + 1] = converted[i];
+        for (int i = got - 1; i >= 0; --i) pending_[2 * i] = pending_[2 * i + 1] = pending_[i];
+    pending_.resize(static_cast<std::size_t>(got) * channels_);
     // Samples before the frame a seek asked for are dropped.
     const std::int64_t first = decodedTo_;
     decodedTo_ += got;
     const std::int64_t skip = std::clamp<std::int64_t>(dropBefore_ - first, 0, got);
-    if (skip == got) return false;
-    pending_.assign(converted.begin() + skip * channels_, converted.begin() + static_cast<std::ptrdiff_t>(got) * channels_);
-    pendingAt_ = 0;
+    if (skip == got) {
+        pending_.clear();
+        return false;
+    }
+    pendingAt_ = static_cast<std::size_t>(skip) * channels_;
     return true;
 }
 

@@ -111,4 +111,16 @@ TAvCodecPtr OpenDecoder(AVFormatContext* format, AVMediaType type, int* streamIn
     return context;
 }
 
+bool FeedDecoder(TAvInput& input, AVCodecContext& codec, int streamIndex, AVPacket& packet, bool* draining) {
+    if (input.ReadPacket(&packet) < 0) {
+        if (*draining) return false;
+        *draining = true;
+        avcodec_send_packet(&codec, nullptr);
+        return true;
+    }
+    if (packet.stream_index == streamIndex) avcodec_send_packet(&codec, &packet);
+    av_packet_unref(&packet);
+    return true;
+}
+
 }  // namespace vesk::plugin

@@ -91,4 +91,9 @@ inline std::int64_t StartOf(const AVStream& stream) {
 // there is none.
 TAvCodecPtr OpenDecoder(AVFormatContext* format, AVMediaType type, int* streamIndex);
 
+// Gives the decoder the next packet of its stream (other streams' packets
+// are passed over), or at the end of the input the signal to drain, once
+// (*draining remembers it). False when there is nothing left to give.
+bool FeedDecoder(TAvInput& input, AVCodecContext& codec, int streamIndex, AVPacket& packet, bool* draining);
+
 }  // namespace vesk::plugin

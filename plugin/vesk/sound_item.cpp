@@ -21,15 +21,18 @@ std::int32_t FramesToMs(std::int64_t frames) { return static_cast<std::int32_t>(
 
 TGains GainsOf(std::int32_t volume, std::int32_t pan) {
     const float v = DecibelGain(volume);
-    return {v * DecibelGain(pan > 0 ? -pan : 0), v * DecibelGain(pan < 0 ? pan : 0)};
+    auto fixed = [](float g) { return static_cast<std::int32_t>(std::lrint(g * 32768.0f)); };
+    return {fixed(v * DecibelGain(pan > 0 ? -pan : 0)), fixed(v * DecibelGain(pan < 0 ? pan : 0))};
 }
 
 void AddScaled(std::int16_t* out, const std::int16_t* source, int frames, TGains gains) {
+    // Integer arithmetic, written for the vectoriser: this runs for every
+    // sample of every playing sound.
     for (int i = 0; i < frames; ++i) {
-        const float l = out[2 * i] + source[2 * i] * gains.left;
-        const float r = out[2 * i + 1] + source[2 * i + 1] * gains.right;
-        out[2 * i] = static_cast<std::int16_t>(std::lrint(std::clamp(l, -32768.0f, 32767.0f)));
-        out[2 * i + 1] = static_cast<std::int16_t>(std::lrint(std::clamp(r, -32768.0f, 32767.0f)));
+        const std::int32_t l = out[2 * i] + ((source[2 * i] * gains.left) >> 15);
+        const std::int32_t r = out[2 * i + 1] + ((source[2 * i + 1] * gains.right) >> 15);
+        out[2 * i] = static_cast<std::int16_t>(std::clamp(l, -32768, 32767));
+        out[2 * i + 1] = static_cast<std::int16_t>(std::clamp(r, -32768, 32767));
     }
 }
 

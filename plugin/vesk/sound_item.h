@@ -18,7 +18,8 @@ inline constexpr int kOutputChannels = 2;
 // attenuates both sides, a positive pan the left side, a negative pan the
 // right; -10000 and below is silence.
 struct TGains {
-    float left = 1.0f, right = 1.0f;
+    // In 1/32768 of full: 32768 leaves a sample as it is.
+    std::int32_t left = 32768, right = 32768;
 };
 TGains GainsOf(std::int32_t volume, std::int32_t pan);
 

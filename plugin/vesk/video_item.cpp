@@ -82,14 +82,7 @@ bool TVideoItem::DecodeNext() {
             return haveNext_ = true;
         }
         if (received != AVERROR(EAGAIN)) break;
-        if (input_->ReadPacket(packet_.get()) < 0) {
-            if (draining_) break;
-            draining_ = true;
-            avcodec_send_packet(codec_.get(), nullptr);
-            continue;
-        }
-        if (packet_->stream_index == stream_) avcodec_send_packet(codec_.get(), packet_.get());
-        av_packet_unref(packet_.get());
+        if (!FeedDecoder(*input_, *codec_, stream_, *packet_, &draining_)) break;
     }
     decoderDone_ = true;
     return false;
