@@ -94,6 +94,7 @@ void RunFrames(TGameRun& run, const TRunOptions& o, const std::function<void(int
         run.Timing().PlayClock += static_cast<std::uint32_t>(o.StepMs);
         run.Timing().LastFrameMs = static_cast<std::uint32_t>(o.StepMs);
         run.View().FrameStep();
+        if (o.AfterStep) o.AfterStep(o.StepMs);
         if (QuitRequested.load() != 0 || run.View().CloseRequested()) break;
         if (o.Frames < 0 && run.Session().Idle() && !moreToCome(frame)) break;
     }

@@ -28,6 +28,9 @@ struct TRunOptions {
     std::string InputFile;
     // The presented frame after the frame step of that number (from 0).
     std::vector<TScreenshotRequest> Screenshots;
+    // Headless: after each frame step, with the clock step (the player plays
+    // that much sound).
+    std::function<void(int stepMs)> AfterStep;
 };
 
 // Runs the game whose content is registered with files: the project loads

@@ -14,10 +14,12 @@
 #include "common/process_random.h"
 #include "common/quit.h"
 #include "common/stream.h"
+#include "app/media_system.h"
 #include "media/veskdll.h"
 #include "platform/canonical_path.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/instance_lock.h"
 
 namespace vesk {
@@ -130,22 +132,45 @@ private:
             window = platform::Platform().CreateMainWindow(640, 480);
             if (!window) std::fprintf(stderr, "veskplay: there is no display; the game runs headless\n");
         }
-        const int status = RunGame(RunOptionsOf(options_), files, options_.arguments, exeFolder_, log_.get(),
-                                   window.get(), [&] {
-                                       ReportStart(files, settings_);
-                                       // Media start-up: the library gets the window's
-                                       // handle and the callbacks once the project exists.
-                                       void* handle = window ? window->NativeHandle() : nullptr;
-                                       if (!media_->Init(handle, handle))
-                                           std::fprintf(stderr, "veskplay: the media library refused to start\n");
-                                   });
+        if (!RecordAudioOut(window != nullptr)) return 2;
+        TRunOptions run = RunOptionsOf(options_);
+        run.AfterStep = [this](int stepMs) {
+            if (mediaSystem_) mediaSystem_->Step(stepMs);
+        };
+        const int status = RunGame(run, files, options_.arguments, exeFolder_, log_.get(), window.get(), [&] {
+            ReportStart(files, settings_);
+            // Media start-up: the library gets the window's handle and the
+            // callbacks once the project exists, then the managers are made.
+            void* handle = window ? window->NativeHandle() : nullptr;
+            if (!media_->Init(handle, handle))
+                std::fprintf(stderr, "veskplay: the media library refused to start\n");
+            mediaSystem_ = std::make_unique<TMediaSystem>(*media_, files, settings_, window == nullptr);
+        });
         return status;
+    }
+
+    // --audio-out: the headless device writes what it plays to the file.
+    bool RecordAudioOut(bool windowed) {
+        if (options_.audioOutFile.empty()) return true;
+        auto* headless = dynamic_cast<platform::THeadlessPlatform*>(&platform::Platform());
+        if (windowed || !headless) {
+            std::fprintf(stderr, "veskplay: --audio-out records only a headless run\n");
+            return true;
+        }
+        try {
+            headless->RecordAudio(platform::OpenFile(options_.audioOutFile, platform::FileMode::Create));
+        } catch (const EStreamError& e) {
+            std::fprintf(stderr, "veskplay: %s\n", e.what());
+            return false;
+        }
+        return true;
     }
 
     // The close handler: what exists so far goes in the shutdown order,
     // ending with the media library's finalisation.
     void Close() {
         QuitRequested = 1;
+        mediaSystem_.reset();
         media_->Final();
     }
 
@@ -155,6 +180,7 @@ private:
     TGameSettings settings_;
     std::unique_ptr<TVeskLog> log_;
     std::unique_ptr<TVeskDll> media_;
+    std::unique_ptr<TMediaSystem> mediaSystem_;
 };
 
 }  // namespace

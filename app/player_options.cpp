@@ -47,6 +47,8 @@ const char* PlayerUsage() {
            "                        keydown VK, keyup VK, close; # comments\n"
            "  --screenshot F:FILE   the presented frame after frame step F (from 0) as\n"
            "                        a PNG file; repeatable\n"
+           "  --audio-out FILE.wav  headless: the sound the run played, as the device\n"
+           "                        would have, step-ms of it per frame step\n"
            "  --help                this text\n";
 }
 
@@ -83,6 +85,8 @@ TPlayerOptions ParsePlayerOptions(const std::vector<std::string>& argv) {
             o.eventsFile = value(a);
         } else if (a == "--input") {
             o.inputFile = value(a);
+        } else if (a == "--audio-out") {
+            o.audioOutFile = value(a);
         } else if (a == "--screenshot") {
             const std::string& v = value(a);
             TScreenshotRequest shot;

@@ -21,6 +21,7 @@ struct TPlayerOptions {
     std::string eventsFile;                          // --events FILE
     std::string inputFile;                           // --input FILE (headless)
     std::vector<TScreenshotRequest> screenshots;     // --screenshot F:FILE
+    std::string audioOutFile;                        // --audio-out FILE.wav (headless)
     bool help = false;
     std::vector<std::string> arguments;              // the game's arguments
 };

@@ -1,5 +1,6 @@
 #include "media/veskdll.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <exception>
 
@@ -34,18 +35,25 @@ std::unique_ptr<TVeskDll> TVeskDll::Bind(const std::string& folder) {
     const auto version = library->Function<TVeskVersion>("veskVersion");
     const auto init = library->Function<TVeskInit>("veskInit");
     const auto final = library->Function<TVeskFinal>("veskFinal");
-    // A library without its start-up functions is as unusable as one of
+    TVeskApi api;
+    bool complete = true;
+#define VESK_BIND(name)                                             \
+    api.name = library->Function<decltype(api.name)>(#name); \
+    complete = complete && api.name;
+    VESK_MEDIA_ENTRY_POINTS(VESK_BIND)
+#undef VESK_BIND
+    // A library without one of its functions is as unusable as one of
     // another version.
-    if (!version || !init || !final || version() != kVersion) {
+    if (!version || !init || !final || !complete || version() != kVersion) {
         BindFailure(Sj("vesk.dllのバージョンがあいません"));
         return nullptr;
     }
-    return std::make_unique<TVeskDll>(Key{}, std::move(library), init, final);
+    return std::make_unique<TVeskDll>(Key{}, std::move(library), init, final, api);
 }
 
 TVeskDll::TVeskDll(Key, std::unique_ptr<platform::TDynamicLibrary> library, TVeskInit init,
-                   TVeskFinal final)
-    : library_(std::move(library)), init_(init), final_(final) {}
+                   TVeskFinal final, const TVeskApi& api)
+    : library_(std::move(library)), init_(init), final_(final), api_(api) {}
 
 TVeskDll::~TVeskDll() { Final(); }
 
@@ -98,7 +106,9 @@ int64_t TVeskDll::StreamGetPosition(void* stream) {
 void TVeskDll::StreamSetPosition(void* stream, int64_t position) {
     if (!stream) return;
     try {
-        static_cast<TStream*>(stream)->SetPosition(position);
+        // Stopping at the end is how the library learns a stream's size.
+        auto& s = *static_cast<TStream*>(stream);
+        s.SetPosition(std::clamp<int64_t>(position, 0, s.Size()));
     } catch (const std::exception&) {
     }
 }

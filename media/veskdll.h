@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/stream.h"
+#include "media/vesk_api_table.h"
 #include "platform/library.h"
 #include "plugin/vesk/vesk_api.h"
 
@@ -17,8 +18,8 @@ public:
     static constexpr int kVersion = VESK_PLUGIN_VERSION;
 
     // Binds the library in folder. When it is missing (or cannot be loaded)
-    // or is of another version, shows the failure box and returns nullptr;
-    // the player then ends.
+    // or is of another version (or lacks one of its entry points), shows the
+    // failure box and returns nullptr; the player then ends.
     static std::unique_ptr<TVeskDll> Bind(const std::string& folder);
 
     // veskInit with the window and panel handles and the player's stream
@@ -32,8 +33,11 @@ public:
     void Final();
 
     bool Initialised() const { return initialised_; }
-    // The sound device slot the player fills with its first plug-in sound.
+    // The sound device slot: the player writes the address of its
+    // TVeskSoundOutput here before it makes its first plug-in item.
     void*& SoundDevice() { return soundDevice_; }
+    // The media entry points.
+    const TVeskApi& Api() const { return api_; }
 
     ~TVeskDll();  // finalises when Final was not called
 
@@ -42,7 +46,7 @@ public:
 
     struct Key {};
     TVeskDll(Key, std::unique_ptr<platform::TDynamicLibrary> library, TVeskInit init,
-             TVeskFinal final);
+             TVeskFinal final, const TVeskApi& api);
 
     // The callbacks the library reads the player's streams with. A stream is
     // handed over with HandOverStream; the library frees it through the
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<platform::TDynamicLibrary> library_;
     TVeskInit init_;
     TVeskFinal final_;
+    TVeskApi api_;
     bool initialised_ = false;
     void* mainWindow_ = nullptr;
     void* panel_ = nullptr;

@@ -7,6 +7,7 @@
 #include "common/cp932.h"
 #include "common/error.h"
 #include "platform/environment.h"
+#include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace vesk::platform {
@@ -85,6 +86,11 @@ MsgResult TSdlPlatform::MessageBox(const std::string& text, const std::string& c
     // Escape would.
     if (chosen < 0) return count == 2 ? second : first;
     return static_cast<MsgResult>(chosen);
+}
+
+std::unique_ptr<TAudioDevice> TSdlPlatform::OpenCheckedAudioDevice(const TAudioFormat& format, TAudioFill fill,
+                                                                   std::string* error) {
+    return OpenSdlAudioDevice(format, std::move(fill), error);
 }
 
 }  // namespace vesk::platform

@@ -24,6 +24,11 @@ public:
     // The SDL window; nullptr when SDL's video cannot start (no display).
     std::unique_ptr<TPlatformWindow> CreateMainWindow(int gameWidth, int gameHeight) override;
 
+protected:
+    // SDL's default audio output.
+    std::unique_ptr<TAudioDevice> OpenCheckedAudioDevice(const TAudioFormat& format, TAudioFill fill,
+                                                         std::string* error) override;
+
 private:
     THeadlessPlatform fallback_;
     bool desktop_;

@@ -4,8 +4,15 @@
 
 #include <mutex>
 
+#include "plugin/vesk/library_items.h"
+#include "plugin/vesk/sound_mixer.h"
 #include "plugin/vesk/vesk_api.h"
 #include "plugin/vesk/vesk_state.h"
+
+extern "C" {
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+}
 
 namespace vesk::plugin {
 
@@ -19,10 +26,28 @@ std::mutex& StateLock() {
     return lock;
 }
 
+TLibraryItems& Items() {
+    static TLibraryItems items;
+    return items;
+}
+
+void FreeAllItems() {
+    TSoundMixer::Instance().Reset();
+    // Taken out of their tables first, so that the player's free-object
+    // callback runs without any table locked.
+    auto& items = Items();
+    auto ogg = items.ogg.TakeAll();
+    auto wmp = items.wmp.TakeAll();
+    auto streams = items.streams.TakeAll();
+    auto videos = items.videos.TakeAll();
+}
+
 }  // namespace vesk::plugin
 
 using vesk::plugin::State;
 using vesk::plugin::StateLock;
+using vesk::plugin::FreeAllItems;
+using vesk::plugin::kMaxAllocation;
 
 extern "C" {
 
@@ -49,10 +74,15 @@ int32_t veskInit(void* const* mainWindow, void* const* panel, void* instance, vo
     s.saveFpu = saveFpu;
     s.restoreFpu = restoreFpu;
     s.initialised = true;
+    // Damaged files make FFmpeg talk; the player has nowhere to show it. No
+    // single allocation may exceed what the largest film frame needs.
+    av_log_set_level(AV_LOG_QUIET);
+    av_max_alloc(kMaxAllocation);
     return 1;
 }
 
 void veskFinal(void) {
+    FreeAllItems();
     std::lock_guard<std::mutex> guard(StateLock());
     State() = {};
 }

@@ -97,6 +97,20 @@ TEST_F(StartupProcess, DemoGameStartsFromItsFolder) {
     EXPECT_EQ(p.err, "");
 }
 
+// --audio-out records step-ms of sound per frame step, whatever the game
+// plays (the demo plays nothing yet: silence of the run's length).
+TEST_F(StartupProcess, AudioOutRecordsTheRunsSoundInStepWithItsFrames) {
+    test::TTempDir dir;
+    const std::string wav = dir / "out.wav";
+    test::TChild p = Start(kPlayer, {"--headless", "--frames", "50", "--step-ms", "20", "--audio-out", wav, kDemoGame});
+    EXPECT_EQ(p.Wait(), 0) << p.err;
+    ASSERT_TRUE(fs::exists(wav));
+    EXPECT_EQ(fs::file_size(wav), 44u + 50 * 20 * 44100 / 1000 * 4);
+    test::TChild bad = Start(kPlayer, {"--headless", "--frames", "1", "--audio-out", dir / "no/such/out.wav", kDemoGame});
+    EXPECT_EQ(bad.Wait(), 2);
+    EXPECT_NE(bad.err.find("out.wav"), std::string::npos) << bad.err;
+}
+
 TEST_F(StartupProcess, GameWithAppendedArchiveReadsGameIniAndRemovesTheOldLog) {
     test::TTempDir dir;
     Install(dir, true, true);

@@ -1,0 +1,64 @@
+#include "app/media_system.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "media/wavout.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/platform.h"
+
+namespace vesk {
+
+TMediaSystem::TMediaSystem(TVeskDll& dll, TVrFileManager& files, const TGameSettings& settings, bool framePaced)
+    : framePaced_(framePaced), bus_([this] { return NowMs(); }) {
+    std::string error;
+    device_ = platform::Platform().OpenAudioDevice(platform::TAudioFormat{},
+                                                   [this](std::span<std::int16_t> s) { bus_.Fill(s); }, &error);
+    if (device_) device_->Resume();
+    else std::fprintf(stderr, "veskplay: no sound: %s\n", error.c_str());
+    context_.Dll = &dll;
+    context_.Files = &files;
+    context_.DirectSound = settings.DirectSound;
+    // Without a device the library's slot stays empty and its items silent.
+    context_.OpenSoundOutput = [this] {
+        if (device_) context_.Dll->SoundDevice() = bus_.PluginOutput();
+    };
+    context_.MakeWavOut = [this, delay = settings.DelayTime] {
+        return std::make_unique<TWavOut>(delay, [this] { return NowMs(); }, device_ ? &bus_ : nullptr,
+                                         !framePaced_);
+    };
+    video_ = std::make_unique<TVideoManager>(context_);
+    wmp_ = std::make_unique<TWmpManager>(context_);
+    ogg_ = std::make_unique<TOggManager>(context_);
+    cdda_ = std::make_unique<TCddaManager>(context_);
+}
+
+TMediaSystem::~TMediaSystem() {
+    video_.reset();
+    wmp_.reset();
+    ogg_.reset();
+    cdda_.reset();
+    // The media finalisation ends with the library's, which lets its mix go
+    // from the bus; only then may the device and the bus go.
+    context_.Dll->Final();
+    context_.Dll->SoundDevice() = nullptr;
+    if (device_) device_->Close();
+}
+
+std::int64_t TMediaSystem::NowMs() const {
+    if (framePaced_) return clockMs_;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TMediaSystem::Step(int stepMs) {
+    if (!framePaced_) return;
+    if (ogg_->HasWavOut()) ogg_->WavOut().Pump();
+    clockMs_ += stepMs;
+    const std::int64_t due = clockMs_ * platform::TAudioFormat{}.SampleRate / 1000;
+    if (auto* headless = dynamic_cast<platform::THeadlessPlatform*>(&platform::Platform()))
+        headless->RenderAudio(due - framesPlayed_);
+    framesPlayed_ = due;
+}
+
+}  // namespace vesk

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/vrfiles.h"
+#include "media/media_item.h"
+#include "media/veskdll.h"
+#include "media/wavout.h"
+
+namespace vesk {
+
+// What the managers build their items on: the plug-in library, the virtual
+// file manager, and the hook that opens the sound output the first time a
+// plug-in item is made (it writes the output's record into the library's
+// sound device slot; a failure leaves the items silent).
+struct TMediaContext {
+    TVeskDll* Dll = nullptr;
+    TVrFileManager* Files = nullptr;
+    std::function<void()> OpenSoundOutput;
+    // The settings' DirectSound option: Ogg and WAV through the plug-in.
+    bool DirectSound = true;
+    // Makes the wave-out engine for the Ogg manager (DirectSound off).
+    std::function<std::unique_ptr<TWavOut>()> MakeWavOut;
+};
+
+// An ordered list of items it owns, with the enabled and suspended flags
+// that focus changes drive.
+class TMediaManager {
+public:
+    explicit TMediaManager(TMediaContext& context) : context_(context) {}
+    virtual ~TMediaManager() = default;
+
+    bool Enabled() const { return enabled_; }
+    bool Suspended() const { return suspended_; }
+    // Pauses every item that plays and marks it; Resume plays the marked
+    // ones again. Only while enabled.
+    virtual void Suspend();
+    virtual void Resume();
+    void SetEnabled(bool enabled);
+    // Frees item when it is in the list.
+    void RemoveItem(TDMediaItem* item);
+    int Count() const { return static_cast<int>(items_.size()); }
+    TDMediaItem& Item(int i) const { return *items_.at(static_cast<std::size_t>(i)); }
+    TMediaContext& Context() const { return context_; }
+
+protected:
+    TDMediaItem& Append(std::unique_ptr<TDMediaItem> item);
+    void FreeItems() { items_.clear(); }
+
+private:
+    TMediaContext& context_;
+    std::vector<std::unique_ptr<TDMediaItem>> items_;
+    bool enabled_ = true;
+    bool suspended_ = false;
+};
+
+// Ogg and WAV sounds: through the plug-in when the DirectSound option is on,
+// else decoded by the plug-in's streams into the player's wave-out engine.
+class TOggManager : public TMediaManager {
+public:
+    explicit TOggManager(TMediaContext& context);
+    ~TOggManager() override;
+    TDMediaItem& AddItem(const std::string& name);
+    void Restore();
+    // The engine; only items of the wave-out path use it, and those exist
+    // only when the context made one.
+    TWavOut& WavOut() { return *wavOut_; }
+    bool HasWavOut() const { return wavOut_ != nullptr; }
+
+private:
+    std::unique_ptr<TWavOut> wavOut_;
+};
+
+// Windows Media audio, read whole into memory for the plug-in.
+class TWmpManager : public TMediaManager {
+public:
+    using TMediaManager::TMediaManager;
+    TDMediaItem& AddItem(const std::string& name);
+    void Restore();
+};
+
+// Films through the plug-in. The media-player option plays through the same
+// path here.
+class TVideoManager : public TMediaManager {
+public:
+    using TMediaManager::TMediaManager;
+    class TVideoItem& AddItem(const std::string& name, bool grabFrames);
+    void Suspend() override;
+    void Resume() override;
+    // After every drawn frame: frames shown so far count as taken.
+    void EndFrame();
+};
+
+// CD audio. The platform offers no CD audio drive, so every item is silent,
+// as on a machine without a drive that has tracks.
+class TCddaManager : public TMediaManager {
+public:
+    using TMediaManager::TMediaManager;
+    TDMediaItem& AddItem(const std::string& name);
+};
+
+// Which manager a sound component's file name goes to.
+enum class TMediaKind { None, Midi, WindowsMedia, Ogg, Cdda };
+// listed: the project lists the name among its files.
+TMediaKind MediaKindOf(const std::string& name, bool listed);
+
+}  // namespace vesk

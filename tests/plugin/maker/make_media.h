@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vesk::test {
+
+// A sine tone written by FFmpeg's encoders, for tests that need sound files.
+struct TTone {
+    int rate = 44100;
+    int channels = 2;
+    double seconds = 1.0;
+    double frequency = 441.0;
+    double amplitude = 0.5;  // of full scale
+};
+
+std::vector<std::uint8_t> MakeWav(const TTone& tone);
+std::vector<std::uint8_t> MakeWav8(const TTone& tone);  // unsigned 8-bit samples
+std::vector<std::uint8_t> MakeOgg(const TTone& tone);   // Vorbis
+std::vector<std::uint8_t> MakeWma(const TTone& tone);   // Windows Media audio in ASF
+
+// A film whose picture n is one flat grey of luma TestPatternLuma(n) (so a
+// decoded frame tells its own number), in ASF with Windows Media video.
+struct TFilm {
+    int width = 160;
+    int height = 120;
+    int fps = 25;
+    int frames = 25;
+};
+
+int TestPatternLuma(int frame);
+std::vector<std::uint8_t> MakeWmv(const TFilm& film);
+
+}  // namespace vesk::test
