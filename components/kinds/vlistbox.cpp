@@ -319,6 +319,7 @@ void TVeskCustomListBox::MouseLeftDown() {
     const TPart part = PartAt(base->Mouse.X, base->Mouse.Y);
     held_ = part;
     pressingItem_ = part == TPart::None;
+    if (pressingItem_) SetHoverItem(ItemAt(base->Mouse.X, base->Mouse.Y));
     if (part != TPart::None && part != TPart::Thumb) {
         Step(part);
         repeatLeft_ = kRepeatDelay;
@@ -334,7 +335,11 @@ void TVeskCustomListBox::MouseLeftUp() {
 }
 
 void TVeskCustomListBox::MouseWheel(int steps) {
-    if (!paused_) SetTopIndex(topIndex_ + steps);
+    if (paused_) return;
+    SetTopIndex(topIndex_ + steps);
+    // The item under the pointer is another one now.
+    if (const TVeskBase* base = OwnerBase(); base && held_ == TPart::None)
+        SetHoverItem(ItemAt(base->Mouse.X, base->Mouse.Y));
 }
 
 void TVeskCustomListBox::KeyRepeat() {

@@ -167,6 +167,8 @@ void TVeskMenu::MouseRightDown() {
 
 bool TVeskMenu::RClickDestroy() {
     if (quiet_) return false;
+    // Closed by a right click, the menu leaves no choice behind.
+    if (Owner()) Owner()->SetSelection({}, -1);
     quiet_ = true;
     anim_ = kCloseSoon;
     return true;
