@@ -11,7 +11,7 @@
 #include "common/stream_io.h"
 #include "components/registry/vbaselist.h"
 #include "platform/files.h"
-#include "platform/safe_write.h"
+#include "script/save_file.h"
 #include "script/savepath.h"
 #include "values/param_collection.h"
 
@@ -148,34 +148,12 @@ const std::string& TProject::SaveFilePath() {
 bool TProject::OpenSaveArchive(TVrFileCollection& save) {
     const std::string& path = SaveFilePath();
     if (path.empty()) return false;
-    const std::string backup = platform::BackupPath(path);
-    const bool exists = platform::FileExists(path);
-    if (exists) {
-        try {
-            save.OpenFile(path);
-            return true;
-        } catch (const std::exception&) {
-            save.Close();
-        }
-    }
-    if (!platform::FileExists(backup)) return !exists;
-    try {
-        save.OpenFile(backup);
-    } catch (const std::exception&) {
-        save.Close();
-        return false;
-    }
-    if (!backupWarned_) {
+    const TSaveOpen opened = vesk::OpenSaveArchive(save, path);
+    if (opened == TSaveOpen::Backup && !backupWarned_) {
         backupWarned_ = true;
         host_.ShowWarning(Sj("セーブデータが読めないため、バックアップを使用します") + "\r\n" + Utf8ToSjis(path));
     }
-    return true;
-}
-
-void TProject::WriteSaveArchive(TVrFileCollection& save) {
-    TMemoryStream image;
-    if (!save.Write(image)) throw EStreamError(Utf8ToSjis(SaveFilePath()));
-    platform::ReplaceFileSafely(SaveFilePath(), image.Data(), static_cast<std::size_t>(image.Size()), true);
+    return opened != TSaveOpen::Unreadable;
 }
 
 void TProject::OpenSaveFile() {
@@ -218,7 +196,7 @@ void TProject::WriteStatus() {
         WriteStatusRecord(*save.AddMemoryEntry("STATUSSAVEDATA").Content, vars_, components_.ReadMarks(),
                           statusTail_);
         if (!settings_.SaveStatus || !platform::DirExists(platform::FolderOf(SaveFilePath()))) return;
-        WriteSaveArchive(save);
+        vesk::WriteSaveArchive(save, SaveFilePath());
     } catch (const std::exception&) {
     }
 }
@@ -257,7 +235,7 @@ void TProject::SaveGame(std::int32_t slot, const TResumePlace& resume, const std
     save.DeleteEntry(name);
     TGameParts parts = Parts();
     WriteGameRecord(*save.AddMemoryEntry(name).Content, parts, title, resume);
-    WriteSaveArchive(save);
+    vesk::WriteSaveArchive(save, SaveFilePath());
     auto line = std::find_if(saveList_.begin(), saveList_.end(), [slot](const auto& l) { return l.second == slot; });
     if (line != saveList_.end()) line->first = title;
     else saveList_.emplace_back(title, slot);
@@ -287,7 +265,7 @@ void TProject::StoreSaveEntry(const std::string& name, const TMemoryStream& cont
     if (!OpenSaveArchive(save)) throw EStreamError(Utf8ToSjis(SaveFilePath()));
     save.DeleteEntry(name);
     save.AddMemoryEntry(name).Content->Bytes() = content.Bytes();
-    WriteSaveArchive(save);
+    vesk::WriteSaveArchive(save, SaveFilePath());
 }
 
 void TProject::BuildSaveList(TVrFileCollection& save) {

@@ -82,8 +82,6 @@ private:
     // Opens the save file, or its backup when the file is missing or
     // damaged; false when neither can be read (save is then empty).
     bool OpenSaveArchive(TVrFileCollection& save);
-    // Writes the archive as the new save file; raises when it cannot.
-    void WriteSaveArchive(TVrFileCollection& save);
     TGameParts Parts();
     void RestoreStatus(TVrFileCollection& save);
     void BuildSaveList(TVrFileCollection& save);
