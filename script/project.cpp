@@ -253,9 +253,11 @@ void TProject::LoadGame(std::int32_t slot) {
         record.SetPosition(0);
         TGameParts parts = Parts();
         ReadGameRecord(record, parts);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         host_.SetQuitRequested(true);
-        host_.ShowWarning(Sj("このセーブデータは使用できません") + "\r\n" + Sj("終了してください"));
+        // The reason follows on a line of its own: a save of a later
+        // player, or a damaged one.
+        host_.ShowWarning(Sj("このセーブデータは使用できません") + "\r\n" + Sj("終了してください") + "\r\n" + e.what());
         host_.PostClose();
     }
 }

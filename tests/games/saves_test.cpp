@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "archive/vrcollection.h"
+#include "common/stream_io.h"
 #include "tests/games/game_runner.h"
 
 namespace vesk::test {
@@ -15,6 +17,26 @@ namespace {
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A save file whose slot 3 holds the record bytes.
+void WriteSlot(const std::string& folder, const std::string& record) {
+    TVrFileCollection save;
+    save.OpenFile(folder + "/save.dat");
+    TMemoryStream& s = *save.AddMemoryEntry("GAMESAVEDATA3").Content;
+    s.Write(record.data(), static_cast<std::int64_t>(record.size()));
+    TMemoryStream image;
+    ASSERT_TRUE(save.Write(image));
+    std::ofstream(folder + "/save.dat", std::ios::binary).write(reinterpret_cast<const char*>(image.Data()),
+                                                              image.Size());
+}
+
+std::string Record(std::int32_t version, const std::string& rest) {
+    TMemoryStream s;
+    WriteInt32(s, version);
+    WriteString(s, "title");
+    s.Write(rest.data(), static_cast<std::int64_t>(rest.size()));
+    return s.AsString();
 }
 
 }  // namespace
@@ -50,6 +72,33 @@ TEST(GameSaves, ALoadRestoresVariablesComponentsTheStackAndARunningFlip) {
     ASSERT_EQ(p.status, 0) << p.errors;
     EXPECT_EQ(p.vars.at("log"), "4\tcS03f11a2Rok");
     EXPECT_EQ(loadedShot, ReadAll(plain));
+}
+
+// A record that cannot be used ends the game after the warning, which
+// names the reason; the game goes no further than the load.
+TEST(GameSaves, AnUnusableRecordEndsTheGameWithTheWarning) {
+    struct Case {
+        const char* what;
+        std::string record;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"too old", Record(106, std::string(64, '\0')), "too old"},
+        {"from a later player", Record(139, std::string(64, '\0')), "newer than this player's"},
+        {"cut short", Record(138, std::string("\0\0", 2)), ""},
+        {"garbage components", Record(138, std::string(4, '\0') + std::string(200, '\xff')), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string game = BuildGame("saves");
+        WriteSlot(game, c.record);
+        const TGameRun r = PlayFolder(game, 200, 16, "2 btn ev.vks:load\n");
+        EXPECT_NE(r.errors.find("このセーブデータは使用できません"), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(c.reason), std::string::npos) << r.errors;
+        // The game ended in the frame of the load: the main flow never
+        // came back from its call.
+        EXPECT_EQ(r.vars.at("log"), "4\tc");
+    }
 }
 
 }  // namespace vesk::test
