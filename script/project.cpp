@@ -172,7 +172,7 @@ void TProject::OpenSaveFile() {
             }
         }
     }
-    BuildSaveList(save);
+    saveList_ = ReadSaveList(save);
 }
 
 void TProject::RestoreStatus(TVrFileCollection& save) {
@@ -268,25 +268,6 @@ void TProject::StoreSaveEntry(const std::string& name, const TMemoryStream& cont
     save.DeleteEntry(name);
     save.AddMemoryEntry(name).Content->Bytes() = content.Bytes();
     vesk::WriteSaveArchive(save, SaveFilePath());
-}
-
-void TProject::BuildSaveList(TVrFileCollection& save) {
-    saveList_.clear();
-    static const std::string prefix = "GAMESAVEDATA";
-    for (int i = 0; i < save.Count(); ++i) {
-        const std::string& name = save[i].Name();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-        try {
-            TMemoryStream s;
-            save.ReadEntry(save[i], s);
-            s.SetPosition(0);
-            ReadInt32(s);
-            saveList_.emplace_back(ReadString(s), std::stoi(digits));
-        } catch (const std::exception&) {
-        }
-    }
 }
 
 std::string TProject::TitleOfSlot(int slot) const {

@@ -84,7 +84,6 @@ private:
     bool OpenSaveArchive(TVrFileCollection& save);
     TGameParts Parts();
     void RestoreStatus(TVrFileCollection& save);
-    void BuildSaveList(TVrFileCollection& save);
     void DeclareGlobals();
     TVrDiscPrompt DiscPrompt();
 

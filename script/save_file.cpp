@@ -6,6 +6,7 @@
 #include "common/stream.h"
 #include "platform/files.h"
 #include "platform/safe_write.h"
+#include "script/game_record.h"
 
 namespace vesk {
 
@@ -43,6 +44,27 @@ void WriteSaveArchive(TVrFileCollection& save, const std::string& path) {
     // not become the backup.
     const bool keepBackup = save.Path() == path;
     platform::ReplaceFileSafely(path, image.Data(), static_cast<std::size_t>(image.Size()), keepBackup);
+}
+
+std::vector<std::pair<std::string, int>> ReadSaveList(TVrFileCollection& save) {
+    std::vector<std::pair<std::string, int>> list;
+    static const std::string prefix = "GAMESAVEDATA";
+    for (int i = 0; i < save.Count(); ++i) {
+        const std::string& name = save[i].Name();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        try {
+            TMemoryStream s;
+            save.ReadEntry(save[i], s);
+            s.SetPosition(0);
+            std::string title;
+            ReadGameRecordHead(s, title);
+            list.emplace_back(std::move(title), std::stoi(digits));
+        } catch (const std::exception&) {
+        }
+    }
+    return list;
 }
 
 }  // namespace vesk

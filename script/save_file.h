@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vesk {
 
@@ -23,5 +25,9 @@ TSaveOpen OpenSaveArchive(TVrFileCollection& save, const std::string& path);
 // backup (the old file being damaged). Raises EStreamError when it cannot be
 // written (the old file then stays as it was).
 void WriteSaveArchive(TVrFileCollection& save, const std::string& path);
+
+// The titles of the games saved in the archive with their slots: every
+// entry "GAMESAVEDATA" + a decimal slot whose record head can be read.
+std::vector<std::pair<std::string, int>> ReadSaveList(TVrFileCollection& save);
 
 }  // namespace vesk
