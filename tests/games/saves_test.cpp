@@ -65,6 +65,10 @@ TEST(GameSaves, ALoadRestoresVariablesComponentsTheStackAndARunningFlip) {
     EXPECT_TRUE(fs::exists(game + "/save.dat"));
     const std::string loadedShot = ReadAll(shot);
     ASSERT_FALSE(loadedShot.empty());
+    // The tool lists the slot with its title.
+    std::string listing;
+    ASSERT_EQ(RunTool("list " + game + "/save.dat", &listing), 0) << listing;
+    EXPECT_NE(listing.find("saved games:\n  slot 3  version 138  三番\n"), std::string::npos) << listing;
 
     // The screen at the end is the one of a run that never loaded.
     const std::string other = BuildGame("saves");
