@@ -38,6 +38,9 @@ TSaveOpen OpenSaveArchive(TVrFileCollection& save, const std::string& path) {
 }
 
 void WriteSaveArchive(TVrFileCollection& save, const std::string& path) {
+    // Entries come from the archive itself, never from loose files of the
+    // save file's folder that happen to share a name.
+    save.SetFolder({});
     TMemoryStream image;
     if (!save.Write(image)) throw EStreamError(Utf8ToSjis(path));
     // A file that could not be read (the archive came from the backup) must
