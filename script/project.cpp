@@ -192,13 +192,18 @@ void TProject::WriteStatus() {
         // would lose the saved games it holds.
         TVrFileCollection save;
         if (!OpenSaveArchive(save)) return;
-        save.DeleteEntry("STATUSSAVEDATA");
-        WriteStatusRecord(*save.AddMemoryEntry("STATUSSAVEDATA").Content, vars_, components_.ReadMarks(),
-                          statusTail_);
+        PutStatus(save);
         if (!settings_.SaveStatus || !platform::DirExists(platform::FolderOf(SaveFilePath()))) return;
         vesk::WriteSaveArchive(save, SaveFilePath());
     } catch (const std::exception&) {
     }
+}
+
+void TProject::PutStatus(TVrFileCollection& save) {
+    TMemoryStream record;
+    WriteStatusRecord(record, vars_, components_.ReadMarks(), statusTail_);
+    save.DeleteEntry("STATUSSAVEDATA");
+    save.AddMemoryEntry("STATUSSAVEDATA").Content->Bytes() = std::move(record.Bytes());
 }
 
 TGameParts TProject::Parts() {
@@ -218,6 +223,8 @@ bool TProject::PerformPending() {
     if (Pending.Save >= 0) {
         const std::int32_t slot = Pending.Save;
         Pending.Save = -1;
+        // A load that failed left a half-restored game: never saved.
+        if (host_.QuitRequested()) return loaded;
         try {
             SaveGame(slot, TResumePlace{Pending.SavePage, Pending.SaveIndex}, Pending.SaveTitle);
         } catch (const std::exception&) {
@@ -235,11 +242,18 @@ void TProject::SaveGame(std::int32_t slot, const TResumePlace& resume, const std
     save.DeleteEntry(name);
     TGameParts parts = Parts();
     WriteGameRecord(*save.AddMemoryEntry(name).Content, parts, title, resume);
+    // The status data goes with the game in the same write: one rewrite of
+    // the file per save. A status record that cannot be made keeps the old.
+    if (settings_.SaveStatus) {
+        try {
+            PutStatus(save);
+        } catch (const std::exception&) {
+        }
+    }
     vesk::WriteSaveArchive(save, SaveFilePath());
     auto line = std::find_if(saveList_.begin(), saveList_.end(), [slot](const auto& l) { return l.second == slot; });
     if (line != saveList_.end()) line->first = title;
     else saveList_.emplace_back(title, slot);
-    WriteStatus();
 }
 
 void TProject::LoadGame(std::int32_t slot) {

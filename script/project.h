@@ -64,7 +64,8 @@ public:
     // Carries out the pending load, then the pending save; true when a
     // game was loaded.
     bool PerformPending();
-    // Stores the game in the slot and writes the status data. Nothing is
+    // Stores the game in the slot, with the status data when the project
+    // keeps it, in one write of the save file. Nothing is
     // saved without a title. A save file that cannot be written raises
     // EStreamError and keeps its old content.
     void SaveGame(std::int32_t slot, const TResumePlace& resume, const std::string& title);
@@ -83,6 +84,9 @@ private:
     // damaged; false when neither can be read (save is then empty).
     bool OpenSaveArchive(TVrFileCollection& save);
     TGameParts Parts();
+    // Replaces the archive's status record with the current status data;
+    // one that cannot be made raises and leaves the old.
+    void PutStatus(TVrFileCollection& save);
     void RestoreStatus(TVrFileCollection& save);
     void DeclareGlobals();
     TVrDiscPrompt DiscPrompt();
