@@ -78,6 +78,22 @@ TEST(GameSaves, ALoadRestoresVariablesComponentsTheStackAndARunningFlip) {
     EXPECT_EQ(loadedShot, ReadAll(plain));
 }
 
+// The message box is saved while its TextIns waits at the end of the first
+// page, cleared and loaded back: it shows the same page as before the save
+// (the screenshots match), and the TextIns still waits for the two turns.
+TEST(GameSaves, AMessageBoxWaitingInTextInsComesBack) {
+    const std::string game = BuildGame("savemes");
+    const std::string before = game + "/before.png", after = game + "/after.png";
+    const TGameRun r = PlayFolder(game, 400, 16,
+                                  "30 btn ev.vks:save\n40 btn ev.vks:load\n60 btn ev.vks:turn\n70 btn ev.vks:turn\n",
+                                  {}, "--screenshot '29:" + before + "' --screenshot '50:" + after + "'");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.vars.at("log"), "4\tS0S1p02p12T");
+    const std::string shown = ReadAll(before);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown, ReadAll(after));
+}
+
 // A record that cannot be used ends the game after the warning, which
 // names the reason; the game goes no further than the load.
 TEST(GameSaves, AnUnusableRecordEndsTheGameWithTheWarning) {
