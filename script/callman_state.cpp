@@ -104,9 +104,16 @@ void TCallMan::LoadState(TStream& s, std::int32_t version) {
     // index, three bytes and the state size.
     CheckCount(s, count, 4 * 6 + 3);
     Stack.Clear();
-    for (std::int32_t i = 0; i < count; ++i) Stack.Push(LoadFrame(s));
+    bool marked = false;
+    for (std::int32_t i = 0; i < count; ++i) marked |= Stack.Push(LoadFrame(s)).FromEvent;
     Level = version >= 116 ? ReadInt32(s) : 2;
     if (Level < 2) throw EStreamError("event level " + std::to_string(Level));
+    if (!marked && State != CS_MAIN) {
+        // A record without the marks (written by another player): one event
+        // page runs per level below Level, each most likely started
+        // straight from the one below, so the top frames are theirs.
+        for (int i = Stack.Count() - 1, n = Level - 1; i >= 0 && n > 0; --i, --n) Stack.At(i).FromEvent = true;
+    }
     CurrentPage = page.empty() ? nullptr : GetPage(page, true);
     yielded_ = stayed_ = returnedFromEvent_ = false;
     lastTraced_ = nullptr;
