@@ -121,18 +121,22 @@ bool TVrFileCollection::CopyStoredBytes(const TVrFile& entry, TStream& dest, std
     if (entry.Offset < 0 || entry.Length < 0 || entry.Length > source->Size() - entry.Offset)
         throw EStreamError(entry.Name() + Sj(":アーカイブが壊れています"));
     source->SetPosition(entry.Offset);
+    // The checksum is over the bytes as written, as for any rewritten
+    // entry. One that covers them already is kept rather than computed
+    // again: it then still tells bytes damaged on the disk.
+    const bool crcKept = !entry.CrcOfRaw || entry.Stored;
     std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::min<std::int64_t>(entry.Length, 1 << 20)));
     std::uint32_t crc = 0;
     for (std::int64_t left = entry.Length; left > 0;) {
         const std::int64_t k = std::min<std::int64_t>(left, static_cast<std::int64_t>(buf.size()));
         source->ReadBuffer(buf.data(), k);
         dest.WriteBuffer(buf.data(), k);
-        crc = Crc32(buf.data(), k, crc);
+        if (!crcKept) crc = Crc32(buf.data(), k, crc);
         left -= k;
     }
     w.stored = entry.Stored;
     w.fileTime = entry.FileTime;
-    w.crc = crc;  // over the bytes as written, as for any rewritten entry
+    w.crc = crcKept ? entry.Crc : crc;
     w.crcOfRaw = false;
     return true;
 }

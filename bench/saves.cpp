@@ -14,6 +14,7 @@
 #include <random>
 
 #include "archive/vrcollection.h"
+#include "common/error.h"
 #include "bench/ratio_reporter.h"
 #include "components/kinds/kinds.h"
 #include "components/registry/vbaselist.h"

@@ -41,7 +41,12 @@ void WriteSaveArchive(TVrFileCollection& save, const std::string& path) {
     // Entries come from the archive itself, never from loose files of the
     // save file's folder that happen to share a name.
     save.SetFolder({});
+    // Room for the whole image at once: a save file of many slots would
+    // otherwise be copied over and over while it grows.
+    std::int64_t size = 1 << 16;
+    for (int i = 0; i < save.EntryCount(); ++i) size += save[i].Content ? save[i].Content->Size() : save[i].Length;
     TMemoryStream image;
+    image.Bytes().reserve(static_cast<std::size_t>(size));
     if (!save.Write(image)) throw EStreamError(Utf8ToSjis(path));
     // A file that could not be read (the archive came from the backup) must
     // not become the backup.
