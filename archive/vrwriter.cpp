@@ -114,17 +114,30 @@ TVrWritten PutLooseFile(TStream& dest, const std::string& path) {
 
 }  // namespace
 
+// The checksum is over the bytes as written, as for any rewritten entry. One
+// that covers them already is kept rather than computed again: it then still
+// tells bytes damaged on the disk.
 bool TVrFileCollection::CopyStoredBytes(const TVrFile& entry, TStream& dest, std::unique_ptr<TStream>& source,
                                         TVrWritten& w) {
+    const bool crcKept = !entry.CrcOfRaw || entry.Stored;
+    std::lock_guard<std::mutex> guard(sourceLock_);
+    const std::int64_t sourceSize = bytes_ ? bytesSize_ : source_ ? source_->Size() : -1;
+    if (sourceSize < 0) return false;
+    if (entry.Offset < 0 || entry.Length < 0 || entry.Length > sourceSize - entry.Offset)
+        throw EStreamError(entry.Name() + Sj(":アーカイブが壊れています"));
+    w.stored = entry.Stored;
+    w.fileTime = entry.FileTime;
+    w.crcOfRaw = false;
+    if (bytes_) {
+        // A mapped or in-memory source: one copy straight from its bytes.
+        const std::uint8_t* at = bytes_ + entry.Offset;
+        dest.WriteBuffer(at, entry.Length);
+        w.crc = crcKept ? entry.Crc : Crc32(at, entry.Length);
+        return true;
+    }
     if (!source) source = OpenSourceStream();
     if (!source) return false;
-    if (entry.Offset < 0 || entry.Length < 0 || entry.Length > source->Size() - entry.Offset)
-        throw EStreamError(entry.Name() + Sj(":アーカイブが壊れています"));
     source->SetPosition(entry.Offset);
-    // The checksum is over the bytes as written, as for any rewritten
-    // entry. One that covers them already is kept rather than computed
-    // again: it then still tells bytes damaged on the disk.
-    const bool crcKept = !entry.CrcOfRaw || entry.Stored;
     std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::min<std::int64_t>(entry.Length, 1 << 20)));
     std::uint32_t crc = 0;
     for (std::int64_t left = entry.Length; left > 0;) {
@@ -134,10 +147,7 @@ bool TVrFileCollection::CopyStoredBytes(const TVrFile& entry, TStream& dest, std
         if (!crcKept) crc = Crc32(buf.data(), k, crc);
         left -= k;
     }
-    w.stored = entry.Stored;
-    w.fileTime = entry.FileTime;
     w.crc = crcKept ? entry.Crc : crc;
-    w.crcOfRaw = false;
     return true;
 }
 
