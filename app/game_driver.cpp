@@ -10,6 +10,7 @@
 #include "common/cp932.h"
 #include "common/error.h"
 #include "common/quit.h"
+#include "platform/close_signals.h"
 #include "platform/files.h"
 
 namespace vesk {
@@ -90,7 +91,7 @@ void RunFrames(TGameRun& run, const TRunOptions& o, const std::function<void(int
                const std::function<bool(int)>& moreToCome) {
     for (int frame = 0; o.Frames < 0 || frame < o.Frames; ++frame) {
         beforeFrame(frame);
-        if (run.View().CloseRequested()) break;
+        if (run.View().CloseRequested() || platform::CloseSignalled()) break;
         run.Timing().PlayClock += static_cast<std::uint32_t>(o.StepMs);
         run.Timing().LastFrameMs = static_cast<std::uint32_t>(o.StepMs);
         run.View().FrameStep();

@@ -53,6 +53,7 @@ TFrameHooks TGameRun::Hooks() {
     TFrameHooks h = RegistryFrameHooks(registry_, timing_);
     h.HasProject = [this] { return session_->Loaded(); };
     h.Interpreter = [this] { session_->Step(); };
+    h.PerformLoadSave = [this] { return session_->PerformPending(); };
     h.StepDone = [this] {
         if (StepDone) StepDone();
     };

@@ -17,6 +17,7 @@
 #include "app/media_system.h"
 #include "media/veskdll.h"
 #include "platform/canonical_path.h"
+#include "platform/close_signals.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
@@ -201,6 +202,9 @@ int PlayerMain(const std::vector<std::string>& argv, const TPlatformFactory& mak
         std::fputs(PlayerUsage(), stdout);
         return 0;
     }
+    // Before any thread starts: every thread must leave the signals to
+    // their watcher.
+    const platform::TCloseSignals closeSignals;
     platform::InstallPlatform(makePlatform(options));
 
     // A player started from a disc ends at once, without a word.

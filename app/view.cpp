@@ -3,6 +3,7 @@
 #include "archive/tempfiles.h"
 #include "common/cp932.h"
 #include "common/quit.h"
+#include "platform/close_signals.h"
 #include "platform/locale.h"
 #include "platform/msgbox.h"
 
@@ -122,6 +123,8 @@ void TFormView::Run() {
     loop_->Start();
     TPlatformEvent e;
     while (!closeRequested_) {
+        // A signal to end closes as the close box does, without asking.
+        if (platform::CloseSignalled()) break;
         if (window_.WaitEvent(e, 50)) HandleEvent(e);
         loop_->RunPending();
     }

@@ -51,6 +51,14 @@ public:
 
 // A "vf" archive: its directory (a name-hashed collection of TVrFile with the
 // sentinel "\EOF\" last) and its source, a file or a resource.
+// What the archive writer put down for one entry.
+struct TVrWritten {
+    bool stored = false;
+    std::uint32_t fileTime = 0;
+    std::uint32_t crc = 0;
+    bool crcOfRaw = false;
+};
+
 class TVrFileCollection : public THashList<TVrFile> {
 public:
     static constexpr const char* kSentinel = "\\EOF\\";
@@ -129,6 +137,9 @@ public:
 
 private:
     void AddSentinel(std::int64_t offset);
+    // Copies an entry's bytes as they are stored in the source (opened once
+    // into source); false when the archive has no source to copy from.
+    bool CopyStoredBytes(const TVrFile& entry, TStream& dest, std::unique_ptr<TStream>& source, TVrWritten& w);
     // Makes a one-volume file the source as a mapping when the system maps
     // it, else keeps the stream.
     void SetFileSource(std::unique_ptr<TBigFileStream> source);

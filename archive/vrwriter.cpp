@@ -46,16 +46,10 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
-struct TWritten {
-    bool stored = false;
-    std::uint32_t fileTime = 0;
-    std::uint32_t crc = 0;
-    bool crcOfRaw = false;
-};
 
 // Writes content as-is or compressed, and says which with its checksum.
-TWritten PutBytes(TStream& dest, const std::uint8_t* data, std::int64_t size, bool compress, bool crcOfRaw) {
-    TWritten w;
+TVrWritten PutBytes(TStream& dest, const std::uint8_t* data, std::int64_t size, bool compress, bool crcOfRaw) {
+    TVrWritten w;
     if (!compress) {
         dest.WriteBuffer(data, size);
         w.stored = true;
@@ -71,7 +65,7 @@ TWritten PutBytes(TStream& dest, const std::uint8_t* data, std::int64_t size, bo
 }
 
 // A loose file of the archive's folder, by the extension rules.
-TWritten PutLooseFile(TStream& dest, const std::string& path) {
+TVrWritten PutLooseFile(TStream& dest, const std::string& path) {
     const std::string ext = SjisUpper(platform::ExtensionOf(path));
     const std::int64_t size = platform::FileSize(path);
     bool compress;
@@ -82,7 +76,7 @@ TWritten PutLooseFile(TStream& dest, const std::string& path) {
     } else {
         compress = !IsStoredExtension(ext) && size < kStoreThreshold;
     }
-    TWritten w;
+    TVrWritten w;
     if (compress) {
         if (bytes.empty()) bytes = ReadWholeFile(path);
         const std::int64_t n = static_cast<std::int64_t>(bytes.size());
@@ -120,6 +114,43 @@ TWritten PutLooseFile(TStream& dest, const std::string& path) {
 
 }  // namespace
 
+// The checksum is over the bytes as written, as for any rewritten entry. One
+// that covers them already is kept rather than computed again: it then still
+// tells bytes damaged on the disk.
+bool TVrFileCollection::CopyStoredBytes(const TVrFile& entry, TStream& dest, std::unique_ptr<TStream>& source,
+                                        TVrWritten& w) {
+    const bool crcKept = !entry.CrcOfRaw || entry.Stored;
+    std::lock_guard<std::mutex> guard(sourceLock_);
+    const std::int64_t sourceSize = bytes_ ? bytesSize_ : source_ ? source_->Size() : -1;
+    if (sourceSize < 0) return false;
+    if (entry.Offset < 0 || entry.Length < 0 || entry.Length > sourceSize - entry.Offset)
+        throw EStreamError(entry.Name() + Sj(":アーカイブが壊れています"));
+    w.stored = entry.Stored;
+    w.fileTime = entry.FileTime;
+    w.crcOfRaw = false;
+    if (bytes_) {
+        // A mapped or in-memory source: one copy straight from its bytes.
+        const std::uint8_t* at = bytes_ + entry.Offset;
+        dest.WriteBuffer(at, entry.Length);
+        w.crc = crcKept ? entry.Crc : Crc32(at, entry.Length);
+        return true;
+    }
+    if (!source) source = OpenSourceStream();
+    if (!source) return false;
+    source->SetPosition(entry.Offset);
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::min<std::int64_t>(entry.Length, 1 << 20)));
+    std::uint32_t crc = 0;
+    for (std::int64_t left = entry.Length; left > 0;) {
+        const std::int64_t k = std::min<std::int64_t>(left, static_cast<std::int64_t>(buf.size()));
+        source->ReadBuffer(buf.data(), k);
+        dest.WriteBuffer(buf.data(), k);
+        if (!crcKept) crc = Crc32(buf.data(), k, crc);
+        left -= k;
+    }
+    w.crc = crcKept ? entry.Crc : crc;
+    return true;
+}
+
 bool TVrFileCollection::Write(TStream& dest) {
     const std::int64_t start = dest.Position();
     const int n = EntryCount();
@@ -141,13 +172,14 @@ bool TVrFileCollection::Write(TStream& dest) {
         dest.WriteBuffer(zeros.data(), tableSize);
     }
 
+    std::unique_ptr<TStream> source;
     std::vector<std::int64_t> offsets(static_cast<std::size_t>(n) + 1);
-    std::vector<TWritten> written(static_cast<std::size_t>(n));
+    std::vector<TVrWritten> written(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         TVrFile& entry = (*this)[i];
         offsets[static_cast<std::size_t>(i)] = dest.Position() - start;
         try {
-            TWritten& w = written[static_cast<std::size_t>(i)];
+            TVrWritten& w = written[static_cast<std::size_t>(i)];
             std::string loose;
             if (entry.Content) {
                 TMemoryStream& c = *entry.Content;
@@ -155,6 +187,10 @@ bool TVrFileCollection::Write(TStream& dest) {
             } else if (!folder_.empty() && !(loose = platform::ResolveName(folder_, entry.Name())).empty() &&
                        loose != path_) {
                 w = PutLooseFile(dest, loose);
+            } else if (CopyStoredBytes(entry, dest, source, w)) {
+                // Carried over as it is stored, without inflating and
+                // deflating it again: rewriting a large archive (a save file
+                // of many slots) costs little more than copying it.
             } else {
                 // Carried over from the archive being rewritten.
                 TMemoryStream content;
@@ -177,10 +213,10 @@ bool TVrFileCollection::Write(TStream& dest) {
         const std::uint64_t mask = std::uint64_t(r) | (r >= 0x80000000u ? 0xFFFFFFFF00000000ull : 0);
         WriteInt64(t, static_cast<std::int64_t>(static_cast<std::uint64_t>(off) ^ mask));
     }
-    for (const TWritten& w : written) WriteByte(t, w.stored ? 1 : 0);
-    for (const TWritten& w : written) WriteUInt32(t, w.fileTime);
-    for (const TWritten& w : written) WriteUInt32(t, w.crc);
-    for (const TWritten& w : written) WriteByte(t, w.crcOfRaw ? 1 : 0);
+    for (const TVrWritten& w : written) WriteByte(t, w.stored ? 1 : 0);
+    for (const TVrWritten& w : written) WriteUInt32(t, w.fileTime);
+    for (const TVrWritten& w : written) WriteUInt32(t, w.crc);
+    for (const TVrWritten& w : written) WriteByte(t, w.crcOfRaw ? 1 : 0);
     dest.SetPosition(tables);
     dest.WriteBuffer(t.Data(), t.Size());
     dest.SetPosition(end);

@@ -64,6 +64,13 @@ std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count) {
 std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count) {
     if (count <= 0) return 0;
     const std::int64_t end = pos_ + count;
+    if (pos_ == Size()) {
+        // Appending: no zero-filling of bytes about to be overwritten.
+        const auto* p = static_cast<const std::uint8_t*>(buffer);
+        data_.insert(data_.end(), p, p + count);
+        pos_ = end;
+        return count;
+    }
     if (end > Size()) data_.resize(static_cast<std::size_t>(end));
     std::memcpy(data_.data() + pos_, buffer, static_cast<std::size_t>(count));
     pos_ = end;

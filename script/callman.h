@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/registry/scriptport.h"
+#include "script/game_requests.h"
 #include "script/pagecache.h"
 #include "script/script_host.h"
 #include "script/stack.h"
@@ -55,12 +56,22 @@ public:
     // page does before leaving it.
     TStack& PushCurrent(const std::string& resultName);
 
+    // The interpreter's part of a saved game: the flow, the call stack and
+    // the state of the command in progress. Load reads a record of the
+    // given save version; a damaged one raises EStreamError and may leave
+    // the interpreter half restored (a failed load ends the game).
+    void SaveState(TStream& s);
+    void LoadState(TStream& s, std::int32_t version);
+
     // Called by Reset besides deleting components and variables: the script
     // tables and the message history formats are reset by their owners.
     std::function<void()> ResetOthers;
     // The message history formats the history commands work on (not owned);
     // none means the commands find nothing.
     TVeskHistoryFormatManager* Histories = nullptr;
+    // Where GameSave and GameLoad record their requests (not owned); none
+    // means they only step on.
+    TGameRequests* Requests = nullptr;
 
     TScriptHost& Host() { return host_; }
     TComponentPort& Components() { return components_; }
@@ -83,6 +94,8 @@ private:
     void ReturnFromCall();
     bool TryStartEvent(std::int32_t level);
     TCommand* CurrentCommand() const;
+    void SaveFrame(TStream& s, const TStack& frame);
+    std::unique_ptr<TStack> LoadFrame(TStream& s);
 
     TScriptHost& host_;
     TPageSource& pages_;

@@ -4,14 +4,14 @@
 
 namespace vesk {
 
-// Game save and load. They hold every stored field, so pages load, save and
-// dump whole; executing one steps on to the next command and ends the
-// frame's work, as no save or load is bound to them.
+// Game save and load. Executing one steps on to the next command, records
+// the request for the end of the frame and ends the frame's work.
 class TComGameSave final : public TCommand {
 public:
     using TCommand::TCommand;
     std::uint8_t Kind() const override { return CK_GAMESAVE; }
     bool ContinueAfter() const override { return false; }
+    void Execute(TCallMan& cm) override;
     void Fields(TFieldVisitor& v) override {
         v.Op("slot", Slot);
         v.Str("page", ResumePage);
@@ -29,6 +29,7 @@ public:
     using TCommand::TCommand;
     std::uint8_t Kind() const override { return CK_GAMELOAD; }
     bool ContinueAfter() const override { return false; }
+    void Execute(TCallMan& cm) override;
     void Fields(TFieldVisitor& v) override { v.Op("slot", Slot); }
     TOpList Slot;
 };

@@ -38,6 +38,8 @@ void TGameSession::Step() {
     ++frames_;
 }
 
+bool TGameSession::PerformPending() { return Loaded() && project_->PerformPending(); }
+
 bool TGameSession::Idle() const {
     if (!Loaded()) return true;
     const TCallMan& cm = *project_->CallMan();

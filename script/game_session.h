@@ -36,6 +36,9 @@ public:
     // One frame step after the clock has advanced: the temporary files go,
     // the interpreter runs its frame, the frame counter counts it.
     void Step();
+    // The end of the frame: the pending game load and save; true when a
+    // game was loaded.
+    bool PerformPending();
     // Nothing can ever run again: no page, no event page, nothing queued.
     bool Idle() const;
     // The exit page and the status data; later calls do nothing.

@@ -1,5 +1,6 @@
 #include "script/project.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "archive/pathnames.h"
@@ -10,6 +11,7 @@
 #include "common/stream_io.h"
 #include "components/registry/vbaselist.h"
 #include "platform/files.h"
+#include "script/save_file.h"
 #include "script/savepath.h"
 #include "values/param_collection.h"
 
@@ -115,6 +117,7 @@ void TProject::Load() {
 
     callMan_ = std::make_unique<TCallMan>(host_, *this, components_, vars_);
     callMan_->Histories = &histories_;
+    callMan_->Requests = &Pending;
     callMan_->ResetOthers = [this] { histories_.Reset(); };
     if (files_.Exists(settings_.StartPage)) {
         try {
@@ -142,15 +145,20 @@ const std::string& TProject::SaveFilePath() {
     return savePath_;
 }
 
-void TProject::OpenSaveFile() {
+bool TProject::OpenSaveArchive(TVrFileCollection& save) {
     const std::string& path = SaveFilePath();
-    if (path.empty() || !platform::FileExists(path)) return;
-    TVrFileCollection save;
-    try {
-        save.OpenFile(path);
-    } catch (const std::exception&) {
-        return;  // a damaged save file counts as none
+    if (path.empty()) return false;
+    const TSaveOpen opened = vesk::OpenSaveArchive(save, path);
+    if (opened == TSaveOpen::Backup && !backupWarned_) {
+        backupWarned_ = true;
+        host_.ShowWarning(Sj("セーブデータが読めないため、バックアップを使用します") + "\r\n" + Utf8ToSjis(path));
     }
+    return opened != TSaveOpen::Unreadable;
+}
+
+void TProject::OpenSaveFile() {
+    TVrFileCollection save;
+    if (!OpenSaveArchive(save) || save.EntryCount() == 0) return;
     RestoreStatus(save);
     if (files_.ArchiveCount() > 0) {
         for (int i = 0; i < save.Count(); ++i) {
@@ -164,7 +172,7 @@ void TProject::OpenSaveFile() {
             }
         }
     }
-    BuildSaveList(save);
+    saveList_ = ReadSaveList(save);
 }
 
 void TProject::RestoreStatus(TVrFileCollection& save) {
@@ -180,50 +188,100 @@ void TProject::RestoreStatus(TVrFileCollection& save) {
 
 void TProject::WriteStatus() {
     try {
-        const std::string& path = SaveFilePath();
-        if (path.empty()) return;
-        TMemoryStream image;
-        {
-            // A save file that cannot be read is left alone: writing over it
-            // would lose the saved games it holds.
-            TVrFileCollection save;
-            save.OpenFile(path);
-            save.DeleteEntry("STATUSSAVEDATA");
-            WriteStatusRecord(*save.AddMemoryEntry("STATUSSAVEDATA").Content, vars_, components_.ReadMarks(),
-                              statusTail_);
-            if (!save.Write(image)) return;
-        }
-        if (!settings_.SaveStatus || !platform::DirExists(platform::FolderOf(path))) return;
-        // Through a new file and a rename, so that a failed write never
-        // leaves a half save file in place of the whole one.
-        const std::string fresh = path + ".new";
-        {
-            auto out = platform::OpenFile(fresh, platform::FileMode::Create);
-            image.SetPosition(0);
-            out->CopyFrom(image, 0);
-        }
-        if (!platform::RenameFile(fresh, path)) platform::DeleteFile(fresh);
+        // A save file that cannot be read is left alone: writing over it
+        // would lose the saved games it holds.
+        TVrFileCollection save;
+        if (!OpenSaveArchive(save)) return;
+        PutStatus(save);
+        if (!settings_.SaveStatus || !platform::DirExists(platform::FolderOf(SaveFilePath()))) return;
+        vesk::WriteSaveArchive(save, SaveFilePath());
     } catch (const std::exception&) {
     }
 }
 
-void TProject::BuildSaveList(TVrFileCollection& save) {
-    saveList_.clear();
-    static const std::string prefix = "GAMESAVEDATA";
-    for (int i = 0; i < save.Count(); ++i) {
-        const std::string& name = save[i].Name();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+void TProject::PutStatus(TVrFileCollection& save) {
+    TMemoryStream record;
+    WriteStatusRecord(record, vars_, components_.ReadMarks(), statusTail_);
+    save.DeleteEntry("STATUSSAVEDATA");
+    save.AddMemoryEntry("STATUSSAVEDATA").Content->Bytes() = std::move(record.Bytes());
+}
+
+TGameParts TProject::Parts() {
+    TVeskBaseList* registry = components_.Registry();
+    if (!registry) throw EVeskError("no component registry");
+    return TGameParts{*registry, histories_, *callMan_, vars_};
+}
+
+bool TProject::PerformPending() {
+    bool loaded = false;
+    if (Pending.Load >= 0) {
+        const std::int32_t slot = Pending.Load;
+        Pending.Load = -1;
+        LoadGame(slot);
+        loaded = true;
+    }
+    if (Pending.Save >= 0) {
+        const std::int32_t slot = Pending.Save;
+        Pending.Save = -1;
+        // A load that failed left a half-restored game: never saved.
+        if (host_.QuitRequested()) return loaded;
         try {
-            TMemoryStream s;
-            save.ReadEntry(save[i], s);
-            s.SetPosition(0);
-            ReadInt32(s);
-            saveList_.emplace_back(ReadString(s), std::stoi(digits));
+            SaveGame(slot, TResumePlace{Pending.SavePage, Pending.SaveIndex}, Pending.SaveTitle);
+        } catch (const std::exception&) {
+            // As a command's error: the game goes on without the save.
+        }
+    }
+    return loaded;
+}
+
+void TProject::SaveGame(std::int32_t slot, const TResumePlace& resume, const std::string& title) {
+    if (title.empty() || !callMan_) return;
+    TVrFileCollection save;
+    if (!OpenSaveArchive(save)) throw EStreamError(Utf8ToSjis(SaveFilePath()));
+    const std::string name = "GAMESAVEDATA" + std::to_string(slot);
+    save.DeleteEntry(name);
+    TGameParts parts = Parts();
+    WriteGameRecord(*save.AddMemoryEntry(name).Content, parts, title, resume);
+    // The status data goes with the game in the same write: one rewrite of
+    // the file per save. A status record that cannot be made keeps the old.
+    if (settings_.SaveStatus) {
+        try {
+            PutStatus(save);
         } catch (const std::exception&) {
         }
     }
+    vesk::WriteSaveArchive(save, SaveFilePath());
+    auto line = std::find_if(saveList_.begin(), saveList_.end(), [slot](const auto& l) { return l.second == slot; });
+    if (line != saveList_.end()) line->first = title;
+    else saveList_.emplace_back(title, slot);
+}
+
+void TProject::LoadGame(std::int32_t slot) {
+    if (!callMan_) return;
+    TVrFileCollection save;
+    const std::string name = "GAMESAVEDATA" + std::to_string(slot);
+    if (!OpenSaveArchive(save) || !save.FindFile(name)) return;
+    try {
+        TMemoryStream record;
+        save.ReadEntry(name, record);
+        record.SetPosition(0);
+        TGameParts parts = Parts();
+        ReadGameRecord(record, parts);
+    } catch (const std::exception& e) {
+        host_.SetQuitRequested(true);
+        // The reason follows on a line of its own: a save of a later
+        // player, or a damaged one.
+        host_.ShowWarning(Sj("このセーブデータは使用できません") + "\r\n" + Sj("終了してください") + "\r\n" + e.what());
+        host_.PostClose();
+    }
+}
+
+void TProject::StoreSaveEntry(const std::string& name, const TMemoryStream& content) {
+    TVrFileCollection save;
+    if (!OpenSaveArchive(save)) throw EStreamError(Utf8ToSjis(SaveFilePath()));
+    save.DeleteEntry(name);
+    save.AddMemoryEntry(name).Content->Bytes() = content.Bytes();
+    vesk::WriteSaveArchive(save, SaveFilePath());
 }
 
 std::string TProject::TitleOfSlot(int slot) const {

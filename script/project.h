@@ -9,6 +9,8 @@
 #include "components/registry/scriptport.h"
 #include "history/histories.h"
 #include "script/callman.h"
+#include "script/game_record.h"
+#include "script/game_requests.h"
 #include "script/mes_text_cache.h"
 #include "script/project_settings.h"
 #include "script/script_host.h"
@@ -59,16 +61,34 @@ public:
     static constexpr int kExitStepLimit = 100000;
 
     // Requests recorded by GameSave and GameLoad for the end of the frame.
-    std::int32_t PendingLoad = -1, PendingSave = -1;
-    std::string PendingSavePage, PendingSaveTitle;
-    std::int32_t PendingSaveIndex = 0;
+    TGameRequests Pending;
+    // Carries out the pending load, then the pending save; true when a
+    // game was loaded.
+    bool PerformPending();
+    // Stores the game in the slot, with the status data when the project
+    // keeps it, in one write of the save file. Nothing is
+    // saved without a title. A save file that cannot be written raises
+    // EStreamError and keeps its old content.
+    void SaveGame(std::int32_t slot, const TResumePlace& resume, const std::string& title);
+    // Restores the game of the slot when the save file holds one. A record
+    // that cannot be used ends the program after a warning.
+    void LoadGame(std::int32_t slot);
+    // Writes a "save:" file into the save file, replacing one of that name.
+    // Raises EStreamError when the save file cannot be written.
+    void StoreSaveEntry(const std::string& name, const TMemoryStream& content);
 
 private:
     void Load();
     void RunExitPage();
     void OpenSaveFile();
+    // Opens the save file, or its backup when the file is missing or
+    // damaged; false when neither can be read (save is then empty).
+    bool OpenSaveArchive(TVrFileCollection& save);
+    TGameParts Parts();
+    // Replaces the archive's status record with the current status data;
+    // one that cannot be made raises and leaves the old.
+    void PutStatus(TVrFileCollection& save);
     void RestoreStatus(TVrFileCollection& save);
-    void BuildSaveList(TVrFileCollection& save);
     void DeclareGlobals();
     TVrDiscPrompt DiscPrompt();
 
@@ -81,6 +101,7 @@ private:
     std::unique_ptr<TCallMan> callMan_;
     std::string savePath_;
     bool savePathKnown_ = false;
+    bool backupWarned_ = false;
     std::vector<std::pair<std::string, int>> saveList_;
     TStatusTail statusTail_;
     // What message boxes read inserted text from, the whole time the

@@ -5,8 +5,10 @@
 #include "common/cp932.h"
 #include "common/error.h"
 #include "common/sjis.h"
+#include "common/stream.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/safe_write.h"
 
 namespace vesk {
 
@@ -57,12 +59,14 @@ std::string SaveFilePath(const std::vector<std::string>& args, const std::string
     const std::string path = folder + "save.dat";
     const std::string old = exe + "save.dat";
     if (platform::FileExists(old) && !platform::FileExists(path)) {
+        // Whole or not at all: a copy cut short would pass for the save
+        // file and never be copied again.
         try {
             auto from = platform::OpenFile(old, platform::FileMode::Read);
-            auto to = platform::OpenFile(path, platform::FileMode::Create);
-            to->CopyFrom(*from, 0);
+            TMemoryStream bytes;
+            bytes.CopyFrom(*from, 0);
+            platform::ReplaceFileSafely(path, bytes.Data(), static_cast<std::size_t>(bytes.Size()), false);
         } catch (const std::exception&) {
-            platform::DeleteFile(path);  // no half copy left behind
         }
     }
     return path;
