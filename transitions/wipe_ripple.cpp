@@ -122,15 +122,21 @@ VESK_WIPE_AVX2 inline __m256i Over65536(__m256i v) {
 VESK_WIPE_AVX2 int RippleCellsWide(std::uint32_t* upperRow, std::uint32_t* lowerRow, const std::uint32_t* row0,
                                    const std::uint16_t* dist, const std::int32_t* cos, const std::int32_t* sin,
                                    const std::int32_t* wave, int x0, int n, int y, int w, int h, std::int32_t stride,
-                                   std::int32_t lastIndex) {
+                                   int waveSize, std::int32_t lastIndex) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), reversed = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i cxv = _mm256_set1_epi32(w / 2), cyv = _mm256_set1_epi32(h / 2), wv = _mm256_set1_epi32(w), hv = _mm256_set1_epi32(h), none = _mm256_set1_epi32(-1);
     const __m256i strideV = _mm256_set1_epi32(stride), lastRow = _mm256_set1_epi32(h - 1), lastCol = _mm256_set1_epi32(w - 1);
     int k = 0;
+    if (waveSize < 8) return k;
     for (; k + 8 <= n; k += 8) {
         const int x = x0 + k;
         const __m256i d = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dist + x)));
-        const __m256i radius = _mm256_add_epi32(d, _mm256_i32gather_epi32(wave, _mm256_add_epi32(d, _mm256_set1_epi32(lastIndex)), 4));
+        // Distances fall by at most one a cell, so the eight ripple offsets
+        // lie in one window of eight wave entries, kept inside the wave.
+        const int window = std::min(dist[x + 7] + lastIndex, waveSize - 8);
+        const __m256i offsets = _mm256_permutevar8x32_epi32(
+            Load8(wave + window), _mm256_sub_epi32(d, _mm256_set1_epi32(window - lastIndex)));
+        const __m256i radius = _mm256_add_epi32(d, offsets);
         const __m256i sx = _mm256_add_epi32(Over65536(_mm256_mullo_epi32(radius, Load8(cos + x))), cxv);
         const __m256i sy = _mm256_add_epi32(Over65536(_mm256_mullo_epi32(radius, Load8(sin + x))), cyv);
         const __m256i inside = _mm256_and_si256(
@@ -189,7 +195,7 @@ void Ripple(const TWipeRipple& r, const wipe::TLockedFrames& f, std::int64_t fro
         if constexpr (sizeof(P) == 4)
             if (narrow && wipe::UseWideKernels())
                 done = RippleCellsWide(f.Target<P>(y), f.Target<P>(h - 1 - y), row0, dist, cos, sin, r.Wave.data(),
-                                       ringFrom, n, y, w, h, stride, std::int32_t(band - 1 - front));
+                                       ringFrom, n, y, w, h, stride, int(band), std::int32_t(band - 1 - front));
 #endif
         const int from = ringFrom + done, rest = n - done;
         if (rest == 0) continue;
