@@ -73,7 +73,7 @@ const PixelKernels& SetAt(KernelLevel level) {
 }
 
 const PixelKernels& Chosen() {
-    static const PixelKernels* const chosen = [] {
+    static const PixelKernels* const table = [] {
         const std::vector<KernelChoice> choices = ChooseKernels(ProcessorFeatures());
         const PixelKernels& widest = SetAt(choices.front().level);
         if (choices.size() == 1) return &widest;
@@ -82,13 +82,14 @@ const PixelKernels& Chosen() {
         for (std::size_t i = 1; i < choices.size(); ++i) {
             const PixelKernels& from = SetAt(choices[i].level);
             for (const HandWritten& h : kHandWritten)
-                if (h.level == choices[i].level && std::string(h.operation) == choices[i].operation) h.take(mixed, from);
+                if (h.level == choices[i].level && std::string(h.operation) == choices[i].operation)
+                    h.take(mixed, from);
             name += std::string(i == 1 ? " with " : ", ") + from.name + " " + choices[i].operation;
         }
         mixed.name = name.c_str();
         return static_cast<const PixelKernels*>(&mixed);
     }();
-    return *chosen;
+    return *table;
 }
 
 std::atomic<const PixelKernels*> chosen{nullptr};

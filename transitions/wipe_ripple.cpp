@@ -123,9 +123,12 @@ VESK_WIPE_AVX2 int RippleCellsWide(std::uint32_t* upperRow, std::uint32_t* lower
                                    const std::uint16_t* dist, const std::int32_t* cos, const std::int32_t* sin,
                                    const std::int32_t* wave, int x0, int n, int y, int w, int h, std::int32_t stride,
                                    int waveSize, std::int32_t lastIndex) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), reversed = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    const __m256i cxv = _mm256_set1_epi32(w / 2), cyv = _mm256_set1_epi32(h / 2), wv = _mm256_set1_epi32(w), hv = _mm256_set1_epi32(h), none = _mm256_set1_epi32(-1);
-    const __m256i strideV = _mm256_set1_epi32(stride), lastRow = _mm256_set1_epi32(h - 1), lastCol = _mm256_set1_epi32(w - 1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i reversed = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i cxv = _mm256_set1_epi32(w / 2), cyv = _mm256_set1_epi32(h / 2);
+    const __m256i wv = _mm256_set1_epi32(w), hv = _mm256_set1_epi32(h), none = _mm256_set1_epi32(-1);
+    const __m256i strideV = _mm256_set1_epi32(stride);
+    const __m256i lastRow = _mm256_set1_epi32(h - 1), lastCol = _mm256_set1_epi32(w - 1);
     int k = 0;
     if (waveSize < 8) return k;
     for (; k + 8 <= n; k += 8) {

@@ -97,7 +97,8 @@ VESK_WIPE_AVX2 inline __m256i Load8(const std::int32_t* p) {
 // would emulate with single loads; the tail goes to the plain pixel.
 VESK_WIPE_AVX2 void ColumnRowsWide(std::uint32_t* out, std::int32_t outStride, const std::uint32_t* in,
                                    std::int32_t stride, int height, int n, const TColumnRun& r) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), none = _mm256_set1_epi32(-1);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i none = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
     const __m256i strideV = _mm256_set1_epi32(stride);
     const int* base = reinterpret_cast<const int*>(in);
     for (int y = 0; y < height; ++y, out += outStride) {
@@ -110,14 +111,15 @@ VESK_WIPE_AVX2 void ColumnRowsWide(std::uint32_t* out, std::int32_t outStride, c
                                                     _mm256_cmpgt_epi32(Load8(r.length.data() + i), j));
             auto* to = reinterpret_cast<__m256i*>(out + k);
             // Black above `end`, the target's own pixels below.
-            const __m256i below = _mm256_cmpgt_epi32(yv, _mm256_sub_epi32(Load8(r.end.data() + i), _mm256_set1_epi32(1)));
+            const __m256i below = _mm256_cmpgt_epi32(yv, _mm256_sub_epi32(Load8(r.end.data() + i), one));
             const __m256i outside = _mm256_and_si256(below, _mm256_loadu_si256(to));
             if (_mm256_testz_si256(inside, inside)) {
                 _mm256_storeu_si256(to, outside);
                 continue;
             }
             const __m256i row = _mm256_srai_epi32(_mm256_mullo_epi32(j, Load8(r.step.data() + i)), 16);
-            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, strideV), _mm256_add_epi32(lanes, _mm256_set1_epi32(k)));
+            const __m256i columns = _mm256_add_epi32(lanes, _mm256_set1_epi32(k));
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, strideV), columns);
             _mm256_storeu_si256(to, _mm256_mask_i32gather_epi32(outside, base, at, inside, 4));
         }
         for (; k < n; ++k)
