@@ -62,39 +62,42 @@ struct TColumnRun {
     std::vector<std::int32_t> top, length, end, step;
 };
 
-// The pixel of target row y in a turning column: row (j * step) >> 16 of
-// its source column inside the squeezed part (j = y - top), black above and
-// below it down to `end`, and below that the target's own pixel. The
-// position stays below the source's height times 65536, which fits 31 bits
-// on every surface lower than 32768 rows.
-template <class P>
-VESK_WIPE_INLINE P ColumnPixel(const P* in, std::int32_t stride, int y, int k, std::int32_t top, std::int32_t length,
-                               std::int32_t end, std::int32_t step, P dv) {
-    const std::int32_t j = y - top;
-    if (j >= 0 && j < length) return in[((j * step) >> 16) * stride + k];
-    return y < end ? P(0) : dv;
-}
-
-// A run of n adjacent turning columns of one source, written a row at a
-// time from the top: column by column the stretch would write a cache line
-// per pixel.
-template <class P>
-void ColumnRowsPlain(P* out, std::int32_t outStride, const P* in, std::int32_t stride, int height, int n,
-                     const TColumnRun& r) {
-    for (int y = 0; y < height; ++y, out += outStride)
-        for (int k = 0; k < n; ++k)
-            out[k] = ColumnPixel(in, stride, y, k, r.top[std::size_t(k)], r.length[std::size_t(k)],
-                                 r.end[std::size_t(k)], r.step[std::size_t(k)], out[k]);
-}
+// Rows y0 .. y1 - 1 (out at row y0) of a run of n adjacent turning columns
+// of one source, written a row at a time from the top: column by column the stretch would write a cache line
+// per pixel. Inside the squeezed part (j = y - top) a column reads source
+// row (j * step) >> 16, black above and below it down to `end`, and below
+// that the target keeps its pixel. The position stays below the source's
+// height times 65536, which fits 31 bits on every surface lower than 32768
+// rows. Branch-free with whole-word masks, for the vectoriser.
+struct TColumnRowsPlain {
+    template <class P>
+    VESK_WIPE_INLINE void operator()(P* __restrict out, std::int32_t outStride, const P* __restrict in,
+                                     std::int32_t stride, int y0, int y1, int n, const std::int32_t* __restrict top,
+                                     const std::int32_t* __restrict length, const std::int32_t* __restrict end,
+                                     const std::int32_t* __restrict step) const {
+        for (int y = y0; y < y1; ++y, out += outStride) {
+            for (int k = 0; k < n; ++k) {
+                const std::int32_t j = y - top[k];
+                const std::int32_t outside = (j < 0 ? -1 : 0) | (j >= length[k] ? -1 : 0);
+                const std::int32_t row = ((j & ~outside) * step[k]) >> 16;
+                const P sv = in[row * stride + k];
+                const P dv = out[k];
+                const P black = y < end[k] ? P(0) : dv;
+                out[k] = outside ? black : sv;
+            }
+        }
+    }
+};
 
 #if VESK_WIPE_HAS_AVX2
 VESK_WIPE_AVX2 inline __m256i Load8(const std::int32_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-// The same, eight columns at a time: the source pixels are one masked
-// gather of the columns inside their squeezed part, which the vectoriser
-// would emulate with single loads; the tail goes to the plain pixel.
+// The same for 32-bit pixels, eight columns at a time: the source pixels
+// are one masked gather of the columns inside their squeezed part, which
+// the vectoriser would emulate with single loads; the tail of each row goes
+// to the plain loop.
 VESK_WIPE_AVX2 void ColumnRowsWide(std::uint32_t* out, std::int32_t outStride, const std::uint32_t* in,
                                    std::int32_t stride, int height, int n, const TColumnRun& r) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -122,9 +125,11 @@ VESK_WIPE_AVX2 void ColumnRowsWide(std::uint32_t* out, std::int32_t outStride, c
             const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, strideV), columns);
             _mm256_storeu_si256(to, _mm256_mask_i32gather_epi32(outside, base, at, inside, 4));
         }
-        for (; k < n; ++k)
-            out[k] = ColumnPixel(in, stride, y, k, r.top[std::size_t(k)], r.length[std::size_t(k)],
-                                 r.end[std::size_t(k)], r.step[std::size_t(k)], out[k]);
+        if (k < n) {
+            const std::size_t i = std::size_t(k);
+            TColumnRowsPlain{}(out + k, outStride, in + k, stride, y, y + 1, n - k, r.top.data() + i,
+                               r.length.data() + i, r.end.data() + i, r.step.data() + i);
+        }
     }
 }
 #endif
@@ -140,7 +145,8 @@ void ColumnRows(P* out, std::int32_t outStride, const P* in, std::int32_t stride
         }
     }
 #endif
-    ColumnRowsPlain(out, outStride, in, stride, height, n, r);
+    wipe::RunRow(TColumnRowsPlain{}, out, outStride, in, stride, 0, height, n, r.top.data(), r.length.data(),
+                 r.end.data(), r.step.data());
 }
 
 template <class P>
