@@ -92,13 +92,15 @@ BENCHMARK(BM_Memcpy);
 // ---- Ours ----
 
 // Argument: the kernel set, 0 baseline, 1 AVX2, 2 AVX-512 (skipped when the
-// processor lacks it).
+// processor lacks it), 3 the kernels chosen per operation for this processor.
+constexpr int kSelected = 3;
 const pixel::PixelKernels* SetOf(std::int64_t arg) {
     // A set's table may only be asked for where the processor runs it.
     switch (arg) {
         case 0: return &pixel::BaselineKernels();
         case 1: return pixel::CpuHasAvx2() ? &pixel::Avx2Kernels() : nullptr;
-        default: return pixel::CpuHasAvx512() ? &pixel::Avx512Kernels() : nullptr;
+        case 2: return pixel::CpuHasAvx512() ? &pixel::Avx512Kernels() : nullptr;
+        default: return &pixel::Kernels();
     }
 }
 
@@ -151,15 +153,15 @@ void BM_DrawAlpha16(benchmark::State& st) {
     Ours(st, [] { F().dst16.DrawAlpha(0, 0, 128, false, false, false, kFull, F().src16); });
 }
 
-BENCHMARK(BM_Draw)->DenseRange(0, 2);
-BENCHMARK(BM_DrawAlpha)->DenseRange(0, 2);
-BENCHMARK(BM_DrawMasked)->DenseRange(0, 2);
-BENCHMARK(BM_DrawAlphaMasked)->DenseRange(0, 2);
-BENCHMARK(BM_DrawAdd)->DenseRange(0, 2);
-BENCHMARK(BM_StretchDraw)->DenseRange(0, 2);
-BENCHMARK(BM_DrawRotate)->DenseRange(0, 2);
-BENCHMARK(BM_DrawRotateAlpha)->DenseRange(0, 2);
-BENCHMARK(BM_DrawAlpha16)->DenseRange(0, 2);
+BENCHMARK(BM_Draw)->DenseRange(0, kSelected);
+BENCHMARK(BM_DrawAlpha)->DenseRange(0, kSelected);
+BENCHMARK(BM_DrawMasked)->DenseRange(0, kSelected);
+BENCHMARK(BM_DrawAlphaMasked)->DenseRange(0, kSelected);
+BENCHMARK(BM_DrawAdd)->DenseRange(0, kSelected);
+BENCHMARK(BM_StretchDraw)->DenseRange(0, kSelected);
+BENCHMARK(BM_DrawRotate)->DenseRange(0, kSelected);
+BENCHMARK(BM_DrawRotateAlpha)->DenseRange(0, kSelected);
+BENCHMARK(BM_DrawAlpha16)->DenseRange(0, kSelected);
 
 // ---- pixman ----
 #ifdef VESK_HAVE_PIXMAN
@@ -189,14 +191,16 @@ void BM_PixmanSrc(benchmark::State& st) {
     PixmanImage s(PIXMAN_x8r8g8b8, kW, kH, F().pmSrc.data(), kW * 4), d(PIXMAN_x8r8g8b8, kW, kH, F().pmDst.data(), kW * 4);
     Composite(st, PIXMAN_OP_SRC, s.img, nullptr, d.img);
 }
+// Our sources are opaque: pixman takes them as x8r8g8b8, for which it has
+// its fastest paths.
 void BM_PixmanOverSolid(benchmark::State& st) {
-    PixmanImage s(PIXMAN_a8r8g8b8, kW, kH, F().pmSrc.data(), kW * 4), d(PIXMAN_x8r8g8b8, kW, kH, F().pmDst.data(), kW * 4);
+    PixmanImage s(PIXMAN_x8r8g8b8, kW, kH, F().pmSrc.data(), kW * 4), d(PIXMAN_x8r8g8b8, kW, kH, F().pmDst.data(), kW * 4);
     pixman_image_t* m = Solid(0x8080);
     Composite(st, PIXMAN_OP_OVER, s.img, m, d.img);
     pixman_image_unref(m);
 }
 void BM_PixmanOverA8(benchmark::State& st) {
-    PixmanImage s(PIXMAN_a8r8g8b8, kW, kH, F().pmSrc.data(), kW * 4), d(PIXMAN_x8r8g8b8, kW, kH, F().pmDst.data(), kW * 4);
+    PixmanImage s(PIXMAN_x8r8g8b8, kW, kH, F().pmSrc.data(), kW * 4), d(PIXMAN_x8r8g8b8, kW, kH, F().pmDst.data(), kW * 4);
     PixmanImage m(PIXMAN_a8, kW, kH, F().pmMask.data(), kW);
     Composite(st, PIXMAN_OP_OVER, s.img, m.img, d.img);
 }
@@ -215,9 +219,9 @@ void BM_PixmanStretchNearest(benchmark::State& st) {
     pixman_image_set_filter(s.img, PIXMAN_FILTER_NEAREST, nullptr, 0);
     Composite(st, PIXMAN_OP_SRC, s.img, nullptr, d.img);
 }
-void BM_PixmanRotateNearestOver(benchmark::State& st) {
-    PixmanImage s(PIXMAN_a8r8g8b8, kW, kH, F().pmSrc.data(), kW * 4), d(PIXMAN_x8r8g8b8, kW, kH, F().pmDst.data(), kW * 4);
-    // Destination to source: translate to the centre, rotate back, translate.
+// Destination to source: translate to the centre, rotate back, translate.
+void RotateNearest(benchmark::State& st, pixman_op_t op, std::uint16_t alpha) {
+    PixmanImage s(PIXMAN_x8r8g8b8, kW, kH, F().pmSrc.data(), kW * 4), d(PIXMAN_x8r8g8b8, kW, kH, F().pmDst.data(), kW * 4);
     const double a = 21 * 2 * M_PI / 256;
     pixman_f_transform_t ft;
     pixman_f_transform_init_translate(&ft, -kW / 2.0, -kH / 2.0);
@@ -227,8 +231,12 @@ void BM_PixmanRotateNearestOver(benchmark::State& st) {
     pixman_transform_from_pixman_f_transform(&t, &ft);
     pixman_image_set_transform(s.img, &t);
     pixman_image_set_filter(s.img, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    Composite(st, PIXMAN_OP_OVER, s.img, nullptr, d.img);
+    pixman_image_t* m = alpha == 0xFFFF ? nullptr : Solid(alpha);
+    Composite(st, op, s.img, m, d.img);
+    if (m) pixman_image_unref(m);
 }
+void BM_PixmanRotateNearest(benchmark::State& st) { RotateNearest(st, PIXMAN_OP_SRC, 0xFFFF); }
+void BM_PixmanRotateNearestOverSolid(benchmark::State& st) { RotateNearest(st, PIXMAN_OP_OVER, 0x8080); }
 void BM_PixmanOverSolid565(benchmark::State& st) {
     PixmanImage s(PIXMAN_r5g6b5, kW, kH, F().pmSrc16.data(), kW * 2), d(PIXMAN_r5g6b5, kW, kH, F().pmDst16.data(), kW * 2);
     pixman_image_t* m = Solid(0x8080);
@@ -241,11 +249,30 @@ BENCHMARK(BM_PixmanOverSolid);
 BENCHMARK(BM_PixmanOverA8);
 BENCHMARK(BM_PixmanAddSolid);
 BENCHMARK(BM_PixmanStretchNearest);
-BENCHMARK(BM_PixmanRotateNearestOver);
+BENCHMARK(BM_PixmanRotateNearest);
+BENCHMARK(BM_PixmanRotateNearestOverSolid);
 BENCHMARK(BM_PixmanOverSolid565);
 #endif
 
 using vesk::bench::RatioReporter;
+
+// The set whose kernel the chosen table uses for an operation's main
+// kernel.
+const char* SelectedSet(const std::string& op) {
+    auto kernelOf = [&](const pixel::PixelKernels& k) -> const void* {
+        if (op == "BM_DrawAlpha") return reinterpret_cast<const void*>(k.bytes32.alpha);
+        if (op == "BM_DrawMasked" || op == "BM_DrawAlphaMasked") return reinterpret_cast<const void*>(k.bytes32.masked);
+        if (op == "BM_DrawAdd") return reinterpret_cast<const void*>(k.bytes32.add);
+        if (op == "BM_StretchDraw" || op == "BM_DrawRotate") return reinterpret_cast<const void*>(k.bytes32.gather);
+        if (op == "BM_DrawRotateAlpha") return reinterpret_cast<const void*>(k.rotateIndex);
+        if (op == "BM_DrawAlpha16") return reinterpret_cast<const void*>(k.fields16.alpha);
+        return reinterpret_cast<const void*>(k.bytes32.keyCopy);
+    };
+    const void* chosen = kernelOf(pixel::Kernels());
+    for (const pixel::PixelKernels* set : pixel::AvailableKernelSets())
+        if (kernelOf(*set) == chosen) return set->name;
+    return "?";
+}
 
 void PrintRatios(const RatioReporter& rep) {
     auto get = [&](const std::string& n) {
@@ -265,24 +292,29 @@ void PrintRatios(const RatioReporter& rep) {
         {"BM_DrawAlphaMasked", "BM_PixmanOverA8", ">= 2x pixman"},
         {"BM_DrawAdd", "BM_PixmanAddSolid", ">= 2x pixman"},
         {"BM_StretchDraw", "BM_PixmanStretchNearest", ">= 1x pixman"},
-        {"BM_DrawRotate", "BM_PixmanRotateNearestOver", ">= 2x pixman"},
-        {"BM_DrawRotateAlpha", "BM_PixmanRotateNearestOver", "(blend)"},
+        {"BM_DrawRotate", "BM_PixmanRotateNearest", ">= 2x pixman"},
+        {"BM_DrawRotateAlpha", "BM_PixmanRotateNearestOverSolid", ">= 2x pixman"},
         {"BM_DrawAlpha16", "BM_PixmanOverSolid565", ">= 2x pixman"},
     };
-    // Each set's rate as a ratio to memcpy and to pixman; the set the
-    // processor selects is the last one it runs.
-    const char* sets[] = {"baseline", "avx2", "avx512"};
+    // Each set's rate as a ratio to memcpy and to pixman, then the kernels
+    // chosen for this processor: the set of each operation's kernel, and
+    // their rate over the best set's measured here.
+    const char* sets[] = {"baseline", "avx2", "avx512", "selected"};
     std::printf("\n%-20s", "operation");
     for (const char* s : sets) std::printf(" %9s MP/s xmem xpix", s);
-    std::printf("  goal\n");
+    std::printf("  %-8s %-8s %7s  goal\n", "selected", "best", "xbest");
     for (const Row& r : rows) {
         const double pm = get(r.pixman);
         std::printf("%-20s", r.ours + 3);
-        for (int k = 0; k < 3; ++k) {
-            const double v = get(std::string(r.ours) + "/" + std::to_string(k));
+        int best = 0;
+        double rates[4];
+        for (int k = 0; k <= kSelected; ++k) {
+            const double v = rates[k] = get(std::string(r.ours) + "/" + std::to_string(k));
+            if (k < kSelected && v > rates[best]) best = k;
             std::printf(" %14.0f %4.2f %4.2f", v / 1e6, mem > 0 ? v / mem : 0.0, pm > 0 ? v / pm : 0.0);
         }
-        std::printf("  %s\n", r.goal);
+        std::printf("  %-8s %-8s %7.2f  %s\n", SelectedSet(r.ours), sets[best],
+                    rates[best] > 0 ? rates[kSelected] / rates[best] : 0.0, r.goal);
     }
     std::printf("memcpy: %.0f MP/s; kernels selected: %s\n", mem / 1e6, pixel::Kernels().name);
 }

@@ -1,6 +1,8 @@
 #include "gfx/pixel_kernels.h"
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 
 namespace vesk::pixel {
 
@@ -32,20 +34,86 @@ std::vector<const PixelKernels*> AvailableKernelSets() {
     return sets;
 }
 
+CpuFeatures ProcessorFeatures() { return {CpuHasAvx2(), CpuHasAvx512()}; }
+
 namespace {
+
+// The kernels written by hand, with the set that has each. A set's kernel
+// is copied into the table in use by `take`.
+struct HandWritten {
+    const char* operation;
+    KernelLevel level;
+    void (*take)(PixelKernels& to, const PixelKernels& from);
+};
+
+const HandWritten kHandWritten[] = {
+    {"bytes32.alpha", KernelLevel::Avx2,
+     [](PixelKernels& to, const PixelKernels& from) { to.bytes32.alpha = from.bytes32.alpha; }},
+    {"bytes32.add", KernelLevel::Avx2,
+     [](PixelKernels& to, const PixelKernels& from) { to.bytes32.add = from.bytes32.add; }},
+};
+
+bool Runs(const CpuFeatures& f, KernelLevel level) {
+    switch (level) {
+        case KernelLevel::Baseline: return true;
+        case KernelLevel::Avx2: return f.avx2;
+        case KernelLevel::Avx512: return f.avx512;
+    }
+    return false;
+}
+
+// Asked only for the sets the processor runs: a table is built by code
+// compiled for its instructions.
+const PixelKernels& SetAt(KernelLevel level) {
+    switch (level) {
+        case KernelLevel::Avx2: return Avx2Kernels();
+        case KernelLevel::Avx512: return Avx512Kernels();
+        default: return BaselineKernels();
+    }
+}
+
+const PixelKernels& Chosen() {
+    static const PixelKernels* const table = [] {
+        const std::vector<KernelChoice> choices = ChooseKernels(ProcessorFeatures());
+        const PixelKernels& widest = SetAt(choices.front().level);
+        if (choices.size() == 1) return &widest;
+        static PixelKernels mixed = widest;
+        static std::string name = widest.name;
+        for (std::size_t i = 1; i < choices.size(); ++i) {
+            const PixelKernels& from = SetAt(choices[i].level);
+            for (const HandWritten& h : kHandWritten)
+                if (h.level == choices[i].level && std::string(h.operation) == choices[i].operation)
+                    h.take(mixed, from);
+            name += std::string(i == 1 ? " with " : ", ") + from.name + " " + choices[i].operation;
+        }
+        mixed.name = name.c_str();
+        return static_cast<const PixelKernels*>(&mixed);
+    }();
+    return *table;
+}
 
 std::atomic<const PixelKernels*> chosen{nullptr};
 
-const PixelKernels& Widest() {
-    static const PixelKernels& widest = *AvailableKernelSets().back();
-    return widest;
-}
-
 }  // namespace
+
+std::vector<KernelChoice> ChooseKernels(const CpuFeatures& features) {
+    const KernelLevel widest = Runs(features, KernelLevel::Avx512) ? KernelLevel::Avx512
+                               : Runs(features, KernelLevel::Avx2) ? KernelLevel::Avx2
+                                                                   : KernelLevel::Baseline;
+    std::vector<KernelChoice> choices{{"*", widest}};
+    for (const HandWritten& h : kHandWritten) {
+        if (h.level >= widest || !Runs(features, h.level)) continue;
+        auto same = [&](const KernelChoice& c) { return std::string(c.operation) == h.operation; };
+        auto it = std::find_if(choices.begin(), choices.end(), same);
+        if (it == choices.end()) choices.push_back({h.operation, h.level});
+        else if (h.level > it->level) it->level = h.level;
+    }
+    return choices;
+}
 
 const PixelKernels& Kernels() {
     const PixelKernels* set = chosen.load(std::memory_order_relaxed);
-    return set ? *set : Widest();
+    return set ? *set : Chosen();
 }
 
 void UseKernels(const PixelKernels* set) { chosen.store(set, std::memory_order_relaxed); }

@@ -7,10 +7,10 @@ namespace vesk::pixel {
 
 // Row kernels behind the surface operations. Each is written once (in
 // pixel_kernels.inc) as a branch-free loop for the compiler to vectorise and
-// compiled three times, for baseline x86-64, for AVX2 and for AVX-512; the
-// set in use is the widest one the processor offers. A set may replace a
-// kernel with one written for its instructions (the AVX2 set's 32-bit blend
-// and add). All sets compute exactly the same results.
+// compiled three times, for baseline x86-64, for AVX2 and for AVX-512. A set
+// may replace a kernel with one written for its instructions (the AVX2 set's
+// 32-bit blend and add); each operation uses the best kernel the processor
+// runs (ChooseKernels). All sets compute exactly the same results.
 
 // Channel layout of the destination arithmetic. 32-bit stores treat each of
 // the four bytes as a channel; 15/16-bit stores use the three masked fields
@@ -95,8 +95,30 @@ bool CpuHasAvx512();
 // Every set this processor can run, the baseline first.
 std::vector<const PixelKernels*> AvailableKernelSets();
 
-// The set in use: the processor's widest, unless a test or a benchmark has
-// chosen one with UseKernels (nullptr goes back to the processor's choice).
+enum class KernelLevel { Baseline, Avx2, Avx512 };
+
+struct CpuFeatures {
+    bool avx2 = false;
+    bool avx512 = false;
+};
+CpuFeatures ProcessorFeatures();
+
+// Where one operation's kernel comes from. `operation` names a kernel of
+// the table ("bytes32.alpha"), or is "*" for every operation not named.
+struct KernelChoice {
+    const char* operation;
+    KernelLevel level;
+};
+
+// The kernels a processor with these features runs, chosen per operation:
+// "*" first, the widest set it runs; then each operation that a narrower
+// set it runs has a hand-written kernel for, which beats the compiler's
+// loop of a wider set (bench_surfaces measures both).
+std::vector<KernelChoice> ChooseKernels(const CpuFeatures& features);
+
+// The kernels in use: those ChooseKernels picks for this processor, unless
+// a test or a benchmark has chosen a set with UseKernels (nullptr goes back
+// to the processor's choice).
 const PixelKernels& Kernels();
 void UseKernels(const PixelKernels* set);
 void UseBaselineKernels(bool baseline);

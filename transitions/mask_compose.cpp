@@ -62,28 +62,38 @@ void Blend32Plain(u32* d, const u32* o, const u32* n, const u8* m, int k) { Blen
 // and its floor over 256 plus o (or n) is the blend exactly. The high bit
 // of the weight byte picks which. The tail goes to the plain loop, which
 // computes the same.
-VESK_WIPE_AVX2 void Blend32Wide(u32* d, const u32* o, const u32* n, const u8* m, int k) {
-    const __m256i zero = _mm256_setzero_si256();
+VESK_WIPE_AVX2 inline __m256i BlendEight(const u32* o, const u32* n, __m256i wv, bool exactEnds) {
     const __m256i full = _mm256_set1_epi8(char(0xFF));
+    const __m256i iv = _mm256_xor_si256(wv, full);
+    const __m256i ov = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o));
+    const __m256i nv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(n));
+    const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(nv, ov), _mm256_unpacklo_epi8(wv, iv));
+    const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(nv, ov), _mm256_unpackhi_epi8(wv, iv));
+    const __m256i part = _mm256_packs_epi16(_mm256_srai_epi16(lo, 8), _mm256_srai_epi16(hi, 8));
+    __m256i r = _mm256_add_epi8(part, _mm256_blendv_epi8(ov, nv, wv));
+    if (exactEnds) {
+        r = _mm256_blendv_epi8(r, ov, _mm256_cmpeq_epi8(wv, _mm256_setzero_si256()));
+        r = _mm256_blendv_epi8(r, nv, _mm256_cmpeq_epi8(wv, full));
+    }
+    return r;
+}
+
+// Sixteen pixels a step; the masks 0 and 255 are set right only in the
+// steps that hold one.
+VESK_WIPE_AVX2 void Blend32Wide(u32* d, const u32* o, const u32* n, const u8* m, int k) {
     // Each mask byte repeated over the four bytes of its pixel; shuffles
     // stay within 128-bit lanes, so the upper lane takes bytes 4 to 7.
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6,
                                             6, 6, 6, 7, 7, 7, 7);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xFF));
     int i = 0;
-    for (; i + 8 <= k; i += 8) {
-        u64 mm;
-        std::memcpy(&mm, m + i, 8);
-        const __m256i wv = _mm256_shuffle_epi8(_mm256_set1_epi64x(static_cast<long long>(mm)), spread);
-        const __m256i iv = _mm256_xor_si256(wv, full);
-        const __m256i ov = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + i));
-        const __m256i nv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(n + i));
-        const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(nv, ov), _mm256_unpacklo_epi8(wv, iv));
-        const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(nv, ov), _mm256_unpackhi_epi8(wv, iv));
-        const __m256i part = _mm256_packs_epi16(_mm256_srai_epi16(lo, 8), _mm256_srai_epi16(hi, 8));
-        __m256i r = _mm256_add_epi8(part, _mm256_blendv_epi8(ov, nv, wv));
-        r = _mm256_blendv_epi8(r, ov, _mm256_cmpeq_epi8(wv, zero));
-        r = _mm256_blendv_epi8(r, nv, _mm256_cmpeq_epi8(wv, full));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), r);
+    for (; i + 16 <= k; i += 16) {
+        const __m128i mm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+        const bool ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(mm, zero), _mm_cmpeq_epi8(mm, full))) != 0;
+        const __m256i low = _mm256_shuffle_epi8(_mm256_broadcastq_epi64(mm), spread);
+        const __m256i high = _mm256_shuffle_epi8(_mm256_broadcastq_epi64(_mm_unpackhi_epi64(mm, mm)), spread);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), BlendEight(o + i, n + i, low, ends));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), BlendEight(o + i + 8, n + i + 8, high, ends));
     }
     Blend32Plain(d + i, o + i, n + i, m + i, k - i);
 }

@@ -9,6 +9,10 @@
 #include "transitions/wide_kernels.h"
 #include "transitions/wipe_math.h"
 
+#if VESK_WIPE_HAS_AVX2
+#include <immintrin.h>
+#endif
+
 namespace vesk {
 
 TWipeRipple::TWipeRipple(TCustomDIBX& target, TCustomDIBX& old, TCustomDIBX& nw) : TCustomWipe(target, old, nw) {
@@ -92,6 +96,70 @@ struct TRippleGather {
     }
 };
 
+#if VESK_WIPE_HAS_AVX2
+VESK_WIPE_AVX2 inline __m256i Gather(const std::uint32_t* base, __m256i at) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), at, 4);
+}
+
+VESK_WIPE_AVX2 inline __m256i Load8(const std::int32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+VESK_WIPE_AVX2 inline void Store8(std::uint32_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// v / 65536 truncated toward zero, as the division of int32 does.
+VESK_WIPE_AVX2 inline __m256i Over65536(__m256i v) {
+    return _mm256_srai_epi32(_mm256_add_epi32(v, _mm256_srli_epi32(_mm256_srai_epi32(v, 31), 16)), 16);
+}
+
+// Cells x0 .. x0 + n - 1 of quarter row y in both target rows, as
+// RippleSources and TRippleGather compute them, eight cells at a time with
+// hardware gathers (the vectoriser emulates them with single loads) and
+// without the index rows in between. Answers the cells done; the caller
+// does the rest.
+VESK_WIPE_AVX2 int RippleCellsWide(std::uint32_t* upperRow, std::uint32_t* lowerRow, const std::uint32_t* row0,
+                                   const std::uint16_t* dist, const std::int32_t* cos, const std::int32_t* sin,
+                                   const std::int32_t* wave, int x0, int n, int y, int w, int h, std::int32_t stride,
+                                   int waveSize, std::int32_t lastIndex) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i reversed = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i cxv = _mm256_set1_epi32(w / 2), cyv = _mm256_set1_epi32(h / 2);
+    const __m256i wv = _mm256_set1_epi32(w), hv = _mm256_set1_epi32(h), none = _mm256_set1_epi32(-1);
+    const __m256i strideV = _mm256_set1_epi32(stride);
+    const __m256i lastRow = _mm256_set1_epi32(h - 1), lastCol = _mm256_set1_epi32(w - 1);
+    int k = 0;
+    if (waveSize < 8) return k;
+    for (; k + 8 <= n; k += 8) {
+        const int x = x0 + k;
+        const __m256i d = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dist + x)));
+        // Distances fall by at most one a cell, so the eight ripple offsets
+        // lie in one window of eight wave entries, kept inside the wave.
+        const int window = std::min(dist[x + 7] + lastIndex, waveSize - 8);
+        const __m256i offsets = _mm256_permutevar8x32_epi32(
+            Load8(wave + window), _mm256_sub_epi32(d, _mm256_set1_epi32(window - lastIndex)));
+        const __m256i radius = _mm256_add_epi32(d, offsets);
+        const __m256i sx = _mm256_add_epi32(Over65536(_mm256_mullo_epi32(radius, Load8(cos + x))), cxv);
+        const __m256i sy = _mm256_add_epi32(Over65536(_mm256_mullo_epi32(radius, Load8(sin + x))), cyv);
+        const __m256i inside = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpgt_epi32(sx, none), _mm256_cmpgt_epi32(wv, sx)),
+            _mm256_and_si256(_mm256_cmpgt_epi32(sy, none), _mm256_cmpgt_epi32(hv, sy)));
+        const __m256i ax = _mm256_blendv_epi8(_mm256_add_epi32(_mm256_set1_epi32(x), lanes), sx, inside);
+        const __m256i ay = _mm256_blendv_epi8(_mm256_set1_epi32(y), sy, inside);
+        const __m256i mx = _mm256_sub_epi32(lastCol, ax);
+        const __m256i up = _mm256_mullo_epi32(ay, strideV);
+        const __m256i down = _mm256_mullo_epi32(_mm256_sub_epi32(lastRow, ay), strideV);
+        // The mirror cells run leftward from column w - 1 - x.
+        Store8(upperRow + x, Gather(row0, _mm256_add_epi32(up, ax)));
+        Store8(upperRow + w - 8 - x, _mm256_permutevar8x32_epi32(Gather(row0, _mm256_add_epi32(up, mx)), reversed));
+        Store8(lowerRow + x, Gather(row0, _mm256_add_epi32(down, ax)));
+        Store8(lowerRow + w - 8 - x, _mm256_permutevar8x32_epi32(Gather(row0, _mm256_add_epi32(down, mx)), reversed));
+    }
+    return k;
+}
+#endif
+
 template <class P>
 void Ripple(const TWipeRipple& r, const wipe::TLockedFrames& f, std::int64_t front, bool narrow) {
     const int w = r.Width(), h = r.Height(), cx = w / 2, cy = h / 2;
@@ -108,9 +176,10 @@ void Ripple(const TWipeRipple& r, const wipe::TLockedFrames& f, std::int64_t fro
         const std::size_t rowStart = std::size_t(y) * std::size_t(cx);
         const std::uint16_t* dist = r.RingDistance.data() + rowStart;
         // Distances fall toward the centre along the row, so the row is old
-        // pixels, then the ring, then new pixels.
-        const int ringFrom = int(std::find_if(dist, dist + cx, [&](int d) { return d <= oldBeyond; }) - dist);
-        const int newFrom = int(std::find_if(dist + ringFrom, dist + cx, [&](int d) { return d < newBelow; }) - dist);
+        // pixels, then the ring, then new pixels, found by halving.
+        const int ringFrom = int(std::partition_point(dist, dist + cx, [&](int d) { return d > oldBeyond; }) - dist);
+        const int newFrom =
+            int(std::partition_point(dist + ringFrom, dist + cx, [&](int d) { return d >= newBelow; }) - dist);
         const int rows[2] = {y, h - 1 - y};
         for (const int row : rows) {
             P* d = f.Target<P>(row);
@@ -124,14 +193,23 @@ void Ripple(const TWipeRipple& r, const wipe::TLockedFrames& f, std::int64_t fro
         const int n = newFrom - ringFrom;
         if (n <= 0) continue;
         const std::int32_t *cos = r.RingCos.data() + rowStart, *sin = r.RingSin.data() + rowStart;
+        int done = 0;
+#if VESK_WIPE_HAS_AVX2
+        if constexpr (sizeof(P) == 4)
+            if (narrow && wipe::UseWideKernels())
+                done = RippleCellsWide(f.Target<P>(y), f.Target<P>(h - 1 - y), row0, dist, cos, sin, r.Wave.data(),
+                                       ringFrom, n, y, w, h, stride, int(band), std::int32_t(band - 1 - front));
+#endif
+        const int from = ringFrom + done, rest = n - done;
+        if (rest == 0) continue;
         if (narrow)
             wipe::RunRow(TRippleSources32{}, dist, cos, sin, r.Wave.data(), upper, upperMirror, lower, lowerMirror,
-                         ringFrom, n, y, w, h, stride, std::int32_t(band - 1 - front));
+                         from, rest, y, w, h, stride, std::int32_t(band - 1 - front));
         else
-            RippleSources<std::int64_t>(dist, cos, sin, r.Wave.data(), upper, upperMirror, lower, lowerMirror, ringFrom,
-                                        n, y, w, h, stride, band - 1 - front);
-        wipe::RunRow(TRippleGather{}, f.Target<P>(y), row0, upper, upperMirror, ringFrom, n, w);
-        wipe::RunRow(TRippleGather{}, f.Target<P>(h - 1 - y), row0, lower, lowerMirror, ringFrom, n, w);
+            RippleSources<std::int64_t>(dist, cos, sin, r.Wave.data(), upper, upperMirror, lower, lowerMirror, from,
+                                        rest, y, w, h, stride, band - 1 - front);
+        wipe::RunRow(TRippleGather{}, f.Target<P>(y), row0, upper, upperMirror, from, rest, w);
+        wipe::RunRow(TRippleGather{}, f.Target<P>(h - 1 - y), row0, lower, lowerMirror, from, rest, w);
     }
 }
 

@@ -11,6 +11,10 @@
 #include "transitions/wide_kernels.h"
 #include "transitions/wipe_math.h"
 
+#if VESK_WIPE_HAS_AVX2
+#include <immintrin.h>
+#endif
+
 namespace vesk {
 
 namespace {
@@ -51,44 +55,99 @@ void TwistRows(const TCustomWipe& w, const wipe::TLockedFrames& f, double phi, i
 }
 
 // The turning columns of one source, a run of columns: each squeezed to
-// `length` rows from `top` with black down to `end`, its walk through the
-// source rows kept in `at`.
+// `length` rows from `top`, black from row 0 to `end` around it, its
+// source rows walked by `step` from row 0.
 struct TColumnRun {
     int from = 0, to = 0;
-    std::vector<std::int32_t> top, length, end, at, step;
+    std::vector<std::int32_t> top, length, end, step;
 };
 
-// A run of n adjacent turning columns of one source, written a row at a
-// time from the top: column by column the stretch would touch a cache line
-// per pixel. Each column's source row is read through one index, which the
-// vectoriser makes a gather; it takes the selects and the gather only with
-// whole-word masks rather than flags.
-template <class P>
-VESK_WIPE_INLINE void ColumnRows(P* __restrict out, std::int32_t outStride, const P* __restrict in,
-                                 std::int32_t stride, int height, int n, const std::int32_t* __restrict top,
-                                 const std::int32_t* __restrict length, const std::int32_t* __restrict end,
-                                 std::int32_t* __restrict at, const std::int32_t* __restrict step) {
+// Rows y0 .. y1 - 1 (out at row y0) of a run of n adjacent turning columns
+// of one source, written a row at a time from the top: column by column the stretch would write a cache line
+// per pixel. Inside the squeezed part (j = y - top) a column reads source
+// row (j * step) >> 16, black above and below it down to `end`, and below
+// that the target keeps its pixel. The position stays below the source's
+// height times 65536, which fits 31 bits on every surface lower than 32768
+// rows. Branch-free with whole-word masks, for the vectoriser.
+struct TColumnRowsPlain {
+    template <class P>
+    VESK_WIPE_INLINE void operator()(P* __restrict out, std::int32_t outStride, const P* __restrict in,
+                                     std::int32_t stride, int y0, int y1, int n, const std::int32_t* __restrict top,
+                                     const std::int32_t* __restrict length, const std::int32_t* __restrict end,
+                                     const std::int32_t* __restrict step) const {
+        for (int y = y0; y < y1; ++y, out += outStride) {
+            for (int k = 0; k < n; ++k) {
+                const std::int32_t j = y - top[k];
+                const std::int32_t outside = (j < 0 ? -1 : 0) | (j >= length[k] ? -1 : 0);
+                const std::int32_t row = ((j & ~outside) * step[k]) >> 16;
+                const P sv = in[row * stride + k];
+                const P dv = out[k];
+                const P black = y < end[k] ? P(0) : dv;
+                out[k] = outside ? black : sv;
+            }
+        }
+    }
+};
+
+#if VESK_WIPE_HAS_AVX2
+VESK_WIPE_AVX2 inline __m256i Load8(const std::int32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The same for 32-bit pixels, eight columns at a time: the source pixels
+// are one masked gather of the columns inside their squeezed part, which
+// the vectoriser would emulate with single loads; the tail of each row goes
+// to the plain loop.
+VESK_WIPE_AVX2 void ColumnRowsWide(std::uint32_t* out, std::int32_t outStride, const std::uint32_t* in,
+                                   std::int32_t stride, int height, int n, const TColumnRun& r) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i none = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i strideV = _mm256_set1_epi32(stride);
+    const int* base = reinterpret_cast<const int*>(in);
     for (int y = 0; y < height; ++y, out += outStride) {
-        for (int k = 0; k < n; ++k) {
-            const std::int32_t t = top[k], len = length[k], e = end[k], a = at[k], st = step[k];
-            const std::int32_t j = y - t;
-            const std::int32_t outside = (j < 0 ? -1 : 0) | (j >= len ? -1 : 0);
-            const std::int32_t row = (a >> 16) & ~outside;
-            const P sv = in[row * stride + k];
-            const P dv = out[k];
-            const P black = y < e ? P(0) : dv;
-            out[k] = outside ? black : sv;
-            at[k] = a + (st & ~outside);
+        const __m256i yv = _mm256_set1_epi32(y);
+        int k = 0;
+        for (; k + 8 <= n; k += 8) {
+            const std::size_t i = std::size_t(k);
+            const __m256i j = _mm256_sub_epi32(yv, Load8(r.top.data() + i));
+            const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(j, none),
+                                                    _mm256_cmpgt_epi32(Load8(r.length.data() + i), j));
+            auto* to = reinterpret_cast<__m256i*>(out + k);
+            // Black above `end`, the target's own pixels below.
+            const __m256i below = _mm256_cmpgt_epi32(yv, _mm256_sub_epi32(Load8(r.end.data() + i), one));
+            const __m256i outside = _mm256_and_si256(below, _mm256_loadu_si256(to));
+            if (_mm256_testz_si256(inside, inside)) {
+                _mm256_storeu_si256(to, outside);
+                continue;
+            }
+            const __m256i row = _mm256_srai_epi32(_mm256_mullo_epi32(j, Load8(r.step.data() + i)), 16);
+            const __m256i columns = _mm256_add_epi32(lanes, _mm256_set1_epi32(k));
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(row, strideV), columns);
+            _mm256_storeu_si256(to, _mm256_mask_i32gather_epi32(outside, base, at, inside, 4));
+        }
+        if (k < n) {
+            const std::size_t i = std::size_t(k);
+            TColumnRowsPlain{}(out + k, outStride, in + k, stride, y, y + 1, n - k, r.top.data() + i,
+                               r.length.data() + i, r.end.data() + i, r.step.data() + i);
         }
     }
 }
+#endif
 
-struct TColumnRows {
-    template <class P, class... Rest>
-    VESK_WIPE_INLINE void operator()(P* out, Rest... rest) const {
-        ColumnRows(out, rest...);
+template <class P>
+void ColumnRows(P* out, std::int32_t outStride, const P* in, std::int32_t stride, int height, int n,
+                const TColumnRun& r) {
+#if VESK_WIPE_HAS_AVX2
+    if constexpr (sizeof(P) == 4) {
+        if (wipe::UseWideKernels()) {
+            ColumnRowsWide(out, outStride, in, stride, height, n, r);
+            return;
+        }
     }
-};
+#endif
+    wipe::RunRow(TColumnRowsPlain{}, out, outStride, in, stride, 0, height, n, r.top.data(), r.length.data(),
+                 r.end.data(), r.step.data());
+}
 
 template <class P>
 void TwistColumns(const TCustomWipe& w, const wipe::TLockedFrames& f, double phi, int& done) {
@@ -112,7 +171,6 @@ void TwistColumns(const TCustomWipe& w, const wipe::TLockedFrames& f, double phi
         run.top.push_back(a);
         run.length.push_back(n);
         run.end.push_back(2 * a + n);
-        run.at.push_back(std::int32_t(walk.start));
         run.step.push_back(std::int32_t(walk.step));
     }
     // The last done column in the order the columns turn.
@@ -123,9 +181,7 @@ void TwistColumns(const TCustomWipe& w, const wipe::TLockedFrames& f, double phi
         const P* in = which ? f.New<P>(0) : f.Old<P>(0);
         const auto stride = std::int32_t((which ? w.New : w.Old)->Pitch() / int(sizeof(P)));
         if (run.to > run.from)
-            wipe::RunRow(TColumnRows{}, f.Target<P>(0) + run.from, outStride, in + run.from, stride, height,
-                         run.to - run.from, run.top.data(), run.length.data(), run.end.data(), run.at.data(),
-                         run.step.data());
+            ColumnRows(f.Target<P>(0) + run.from, outStride, in + run.from, stride, height, run.to - run.from, run);
     }
 }
 

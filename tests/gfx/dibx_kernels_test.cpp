@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/pixel_kernels.h"
@@ -79,9 +81,11 @@ TEST(PixelKernels, EverySetAgreesWithTheBaseline) {
     ASSERT_EQ(sets.front(), &BaselineKernels());
     // This machine has them; a processor without them runs the baseline only.
     EXPECT_EQ(sets.size(), 1u + CpuHasAvx2() + CpuHasAvx512());
-    EXPECT_EQ(&Kernels(), sets.back());
     const PixelKernels& b = BaselineKernels();
-    for (const PixelKernels* a : sets) {
+    std::vector<const PixelKernels*> compared = sets;
+    // The kernels in use, when they mix sets.
+    if (std::find(sets.begin(), sets.end(), &Kernels()) == sets.end()) compared.push_back(&Kernels());
+    for (const PixelKernels* a : compared) {
         if (a == &b) continue;
         SCOPED_TRACE(a->name);
         CompareSets(a->bytes32, b.bytes32, Channels{0xFF0000, 0xFF00, 0xFF}, 0xFFFFFFFF, "32-bit");
@@ -211,10 +215,52 @@ TEST(PixelKernels, RotatedIndexesFollowThePositionsInEveryRange) {
 }
 
 TEST(PixelKernels, ChoosingASetIsHonouredAndUndone) {
+    const PixelKernels* chosen = &Kernels();
     UseKernels(&BaselineKernels());
     EXPECT_EQ(&Kernels(), &BaselineKernels());
     UseKernels(nullptr);
-    EXPECT_EQ(&Kernels(), AvailableKernelSets().back());
+    EXPECT_EQ(&Kernels(), chosen);
+}
+
+// Each operation takes the widest set the processor runs, except those a
+// narrower set it runs has a hand-written kernel for.
+TEST(PixelKernels, EachOperationTakesTheBestKernelTheProcessorRuns) {
+    using L = KernelLevel;
+    struct TCase {
+        const char* processor;
+        CpuFeatures features;
+        std::vector<std::pair<std::string, L>> want;
+    };
+    const TCase cases[] = {
+        {"neither", {false, false}, {{"*", L::Baseline}}},
+        {"AVX2 only", {true, false}, {{"*", L::Avx2}}},
+        {"AVX-512", {true, true}, {{"*", L::Avx512}, {"bytes32.alpha", L::Avx2}, {"bytes32.add", L::Avx2}}},
+        // Not a real processor; the hand-written kernels need AVX2.
+        {"AVX-512 without AVX2", {false, true}, {{"*", L::Avx512}}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::pair<std::string, L>> got;
+        for (const KernelChoice& k : ChooseKernels(c.features)) got.emplace_back(k.operation, k.level);
+        EXPECT_EQ(got, c.want) << c.processor;
+    }
+
+    // The table in use follows the choice for this processor.
+    const std::vector<KernelChoice> choices = ChooseKernels(ProcessorFeatures());
+    const PixelKernels& in = Kernels();
+    auto set = [](L level) -> const PixelKernels& {
+        return level == L::Avx512 ? Avx512Kernels() : level == L::Avx2 ? Avx2Kernels() : BaselineKernels();
+    };
+    const PixelKernels& widest = set(choices.front().level);
+    L alpha = choices.front().level, add = alpha;
+    for (const KernelChoice& k : choices) {
+        if (std::string(k.operation) == "bytes32.alpha") alpha = k.level;
+        if (std::string(k.operation) == "bytes32.add") add = k.level;
+    }
+    EXPECT_EQ(in.bytes32.alpha, set(alpha).bytes32.alpha);
+    EXPECT_EQ(in.bytes32.add, set(add).bytes32.add);
+    EXPECT_EQ(in.bytes32.masked, widest.bytes32.masked);
+    EXPECT_EQ(in.fields16.alpha, widest.fields16.alpha);
+    EXPECT_EQ(in.rotateIndex, widest.rotateIndex);
 }
 
 TEST(PixelKernels, ByteChannelsAgreeWithTheFieldArithmetic) {

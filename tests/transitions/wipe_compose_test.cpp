@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <utility>
 
 #include "gfx/pixel_kernels.h"
 #include "tests/transitions/wipe_fixture.h"
 #include "transitions/grey_rows.h"
 #include "transitions/mask_compose.h"
+#include "transitions/wipe_kinds.h"
 #include "transitions/wipe_mask.h"
 
 using namespace vesk;
@@ -166,6 +169,44 @@ TEST_F(WideRows, SpotAndMaskGreyRows) {
                 return std::make_pair(d, d16);
             });
         }
+}
+
+// Whole steps of the kinds with AVX2 builds of their own (the gathers of the
+// column twist and of the ripple) draw the plain builds' frames on noise
+// pictures of odd sizes, where every row has vector-sized runs and tails.
+TEST_F(WideRows, GatheringKindsDrawThePlainFrames) {
+    struct TCase {
+        int kind;
+        std::optional<std::int32_t> param0;
+    };
+    const TCase cases[] = {{WP_TWISTV, {}}, {WP_TWISTH, {}}, {WP_RIPPLE, {}}, {WP_RIPPLE, -9}, {WP_RIPPLE, 30}};
+    auto frames = [](const TCase& c, int w, int h, std::uint8_t flag) {
+        TWipeRun run(w, h, 32);
+        std::mt19937 random(3);
+        for (TDIBX* s : {run.target.get(), run.old.get(), run.nw.get()})
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) s->SetPixel(x, y, random() & 0xFFFFFF);
+        TWipeRun::TSetup setup;
+        setup.flag = flag;
+        setup.param0 = c.param0;
+        run.Start(c.kind, setup);
+        std::vector<std::uint32_t> out;
+        for (const int position : {90, 250, 410, 560, 730, 880}) {
+            run.StepAt(position);
+            const std::vector<std::uint32_t> frame = Pixels(*run.target);
+            out.insert(out.end(), frame.begin(), frame.end());
+        }
+        return out;
+    };
+    for (const TCase& c : cases)
+        for (const auto& [w, h] : {std::pair{203, 151}, std::pair{96, 131}})
+            for (const std::uint8_t flag : {0, 1}) {
+                pixel::UseKernels(&pixel::BaselineKernels());
+                const auto plain = frames(c, w, h, flag);
+                pixel::UseKernels(nullptr);
+                EXPECT_EQ(plain, frames(c, w, h, flag))
+                    << WipeKinds()[std::size_t(c.kind)].Name << " " << w << "x" << h << " flag " << int(flag);
+            }
 }
 
 }  // namespace
