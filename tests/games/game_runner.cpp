@@ -61,11 +61,22 @@ int RunTool(const std::string& args, std::string* output) {
     return Shell(std::string(VESK_BINARY_DIR) + "/vesk " + args + " 2>&1", output);
 }
 
-std::string BuildGame(const std::string& name) {
-    const fs::path out = fs::temp_directory_path() / ("vesk_games_" + std::to_string(getpid())) / name;
+std::string BuildGame(const std::string& name, const std::map<std::string, std::string>& made) {
+    const fs::path root = fs::temp_directory_path() / ("vesk_games_" + std::to_string(getpid()));
+    const fs::path out = root / name;
     fs::remove_all(out);
+    fs::path src = fs::path(VESK_SOURCE_DIR) / "tests" / "games" / name;
+    if (!made.empty()) {
+        // The sources with the files the test made beside them.
+        const fs::path copy = root / (name + ".src");
+        fs::remove_all(copy);
+        fs::create_directories(root);
+        fs::copy(src, copy, fs::copy_options::recursive);
+        for (const auto& [file, bytes] : made) std::ofstream(copy / file, std::ios::binary) << bytes;
+        src = copy;
+    }
     std::string log;
-    const int rc = RunTool("build " + std::string(VESK_SOURCE_DIR) + "/tests/games/" + name + " -o " + out.string(), &log);
+    const int rc = RunTool("build " + src.string() + " -o " + out.string(), &log);
     EXPECT_EQ(rc, 0) << log;
     return out.string();
 }

@@ -18,8 +18,9 @@ struct TGameRun {
 
 // Runs the tool; answers its exit status and fills output with what it printed.
 int RunTool(const std::string& args, std::string* output = nullptr);
-// Builds tests/games/NAME with the vesk tool into a fresh folder.
-std::string BuildGame(const std::string& name);
+// Builds tests/games/NAME with the vesk tool into a fresh folder, with the
+// files the test made (name -> bytes) added to the sources.
+std::string BuildGame(const std::string& name, const std::map<std::string, std::string>& made = {});
 
 // Builds the game and runs it headless inside the test process.
 TGameRun RunGame(const std::string& name, int frames = -1, int stepMs = 16, const std::string& events = {});
