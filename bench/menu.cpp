@@ -87,12 +87,4 @@ void PrintRatios(bench::RatioReporter& rep) {
 }  // namespace
 }  // namespace vesk
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    vesk::bench::RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    vesk::PrintRatios(rep);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vesk::bench::RunWithRatios(argc, argv, vesk::PrintRatios); }

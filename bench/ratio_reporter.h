@@ -34,4 +34,17 @@ private:
     std::set<std::string> medians_;
 };
 
+// A benchmark program's main: runs the benchmarks its command line names,
+// then prints the ratios that print works out from their figures.
+template <class Print>
+int RunWithRatios(int argc, char** argv, Print print) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    print(rep);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace vesk::bench

@@ -197,12 +197,4 @@ void PrintRatios(const bench::RatioReporter& rep) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PrintRatios(rep);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vesk::bench::RunWithRatios(argc, argv, PrintRatios); }
