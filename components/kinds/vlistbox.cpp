@@ -13,7 +13,7 @@ namespace vesk {
 
 namespace {
 
-constexpr int kEnter = 13, kPageUp = 33, kPageDown = 34, kUp = 38, kDown = 40;
+constexpr int kPageUp = 33, kPageDown = 34, kUp = 38, kDown = 40;
 // Held arrows and track step once at once, again after this, then often.
 constexpr std::int32_t kRepeatDelay = 300, kRepeatInterval = 50;
 

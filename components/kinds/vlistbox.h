@@ -173,10 +173,10 @@ private:
     std::array<std::int32_t, 3> frameHAlign_{}, frameVAlign_{};
     std::string scrollSource_, checkSource_;
     TFenkRef scroll_, check_;
-    // The pointer: what is held, the drag offset and the repeat countdown.
+    // The pointer: what is held and the repeat countdown.
     TPart held_ = TPart::None;
     bool pressingItem_ = false;
-    std::int32_t dragOffset_ = 0, repeatLeft_ = 0;
+    std::int32_t repeatLeft_ = 0;
     bool paused_ = false;
     std::string onSelect_, onMapIn_, onMapOut_, onIdle_;
     bool relayout_ = true;
