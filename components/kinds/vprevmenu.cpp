@@ -259,9 +259,9 @@ bool TVeskPrevMenu::Update(std::int32_t elapsedMs) {
 
 // ---- Flags. ----
 
-bool TVeskPrevMenu::Enabled(int i) const { return Valid(i) && buttons_[std::size_t(i)].Enabled; }
+bool TVeskPrevMenu::ButtonEnabled(int i) const { return Valid(i) && buttons_[std::size_t(i)].Enabled; }
 
-void TVeskPrevMenu::SetEnabled(int i, bool v) {
+void TVeskPrevMenu::SetButtonEnabled(int i, bool v) {
     if (!Valid(i)) return;
     buttons_[std::size_t(i)].Enabled = v;
     ShowResting(i);
@@ -280,7 +280,7 @@ void TVeskPrevMenu::SetButtonVisible(int i, bool v) {
             if (j != i && Data(j).Group == g) ShowResting(j);
 }
 
-bool TVeskPrevMenu::Selected(int i) const {
+bool TVeskPrevMenu::ButtonSelected(int i) const {
     if (!Valid(i)) return false;
     const std::int32_t g = Data(i).Group;
     if (g == 0) return buttons_[std::size_t(i)].Selected;
@@ -294,7 +294,7 @@ bool TVeskPrevMenu::Selected(int i) const {
     return first == i;
 }
 
-void TVeskPrevMenu::SetSelected(int i, bool v) {
+void TVeskPrevMenu::SetButtonSelected(int i, bool v) {
     if (!Valid(i)) return;
     buttons_[std::size_t(i)].Selected = v;
     ShowResting(i);
@@ -350,7 +350,7 @@ void TVeskPrevMenu::MouseLeftDown() {
 
 void TVeskPrevMenu::MouseLeftUp() {
     TVeskControl::MouseLeftUp();
-    if (pressed_ >= 0 && pressed_ == hover_ && Enabled(hover_) && !SuppressesEvents() && pending_ == 0) Choose(hover_);
+    if (pressed_ >= 0 && pressed_ == hover_ && ButtonEnabled(hover_) && !SuppressesEvents() && pending_ == 0) Choose(hover_);
     pressed_ = -1;
 }
 
@@ -385,7 +385,7 @@ void TVeskPrevMenu::KeyRepeat() {
             else if (key == kRight || key == kDown) SetHover(NextVisible(hover_ < 0 ? -1 : hover_, 1));
         }
         const std::vector<int>& down = in->WentDown();
-        if ((Has(down, kEnter) || Has(down, kSpace)) && Enabled(hover_) && !SuppressesEvents() && pending_ == 0)
+        if ((Has(down, kEnter) || Has(down, kSpace)) && ButtonEnabled(hover_) && !SuppressesEvents() && pending_ == 0)
             Choose(hover_);
     }
     TVeskControl::KeyRepeat();
@@ -422,9 +422,9 @@ void TVeskPrevMenu::LoadOwnState(TStream& s, int version) {
     source_.clear();
     SetSource(source);
     for (int i = 0; i < Count(); ++i) {
-        if (std::size_t(i) < flags[0].size()) SetEnabled(i, flags[0][std::size_t(i)]);
+        if (std::size_t(i) < flags[0].size()) SetButtonEnabled(i, flags[0][std::size_t(i)]);
         if (std::size_t(i) < flags[1].size()) SetButtonVisible(i, flags[1][std::size_t(i)]);
-        if (std::size_t(i) < flags[2].size()) SetSelected(i, flags[2][std::size_t(i)]);
+        if (std::size_t(i) < flags[2].size()) SetButtonSelected(i, flags[2][std::size_t(i)]);
     }
 }
 

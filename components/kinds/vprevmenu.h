@@ -64,15 +64,15 @@ public:
     TVeskPrevImages* Preview(int i) const;
 
     // The flags scripts read and set through the built-in functions.
-    bool Enabled(int i) const;
-    void SetEnabled(int i, bool v);
+    bool ButtonEnabled(int i) const;
+    void SetButtonEnabled(int i, bool v);
     bool ButtonVisible(int i) const;
     void SetButtonVisible(int i, bool v);
     // Among the visible buttons of a group only the first selected one
     // reads as selected; a radio group with none reads its first visible
     // button as selected.
-    bool Selected(int i) const;
-    void SetSelected(int i, bool v);
+    bool ButtonSelected(int i) const;
+    void SetButtonSelected(int i, bool v);
     std::int32_t GroupIndex(int i) const { return Valid(i) ? Data(i).Group : 0; }
 
     void SetHover(int n);

@@ -103,8 +103,8 @@ TEST_F(PrevMenus, TheFileMakesTheButtonsAndTheirNames) {
     EXPECT_EQ(Pixel(22 + 5, 2 + 5), Native(kGrey));
     EXPECT_EQ(m.Data(1).Normal, "mem:pm\\n.fnk");
     // A radio group reads its first visible button as selected.
-    EXPECT_TRUE(m.Selected(1));
-    EXPECT_FALSE(m.Selected(2));
+    EXPECT_TRUE(m.ButtonSelected(1));
+    EXPECT_FALSE(m.ButtonSelected(2));
 }
 
 TEST_F(PrevMenus, PointingShowsTheHoverPictureAndItsPreview) {
@@ -149,8 +149,8 @@ TEST_F(PrevMenus, ARadioGroupMovesItsSelectionAndKeysChoose) {
     Frame();
     Click(45, 5);
     for (int i = 0; i < 6; ++i) Frame(15);
-    EXPECT_TRUE(m.Selected(2));
-    EXPECT_FALSE(m.Selected(1));
+    EXPECT_TRUE(m.ButtonSelected(2));
+    EXPECT_FALSE(m.ButtonSelected(1));
     EXPECT_EQ(Pixel(45, 5), Native(kBlue));
     // Choosing the selected button of a radio group does nothing.
     r.EventQueue().Clear();
@@ -170,8 +170,8 @@ TEST_F(PrevMenus, ARadioGroupMovesItsSelectionAndKeysChoose) {
 
 TEST_F(PrevMenus, ASavedMenuComesBackWithItsFlags) {
     TVeskPrevMenu& m = Menu();
-    m.SetEnabled(0, false);
-    m.SetSelected(2, true);
+    m.SetButtonEnabled(0, false);
+    m.SetButtonSelected(2, true);
     TMemoryStream s;
     r.SaveToStream(s);
     s.SetPosition(0);
@@ -179,8 +179,8 @@ TEST_F(PrevMenus, ASavedMenuComesBackWithItsFlags) {
     auto* back = dynamic_cast<TVeskPrevMenu*>(r.FindByName("pm"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Count(), 3);
-    EXPECT_FALSE(back->Enabled(0));
-    EXPECT_TRUE(back->Selected(2));
+    EXPECT_FALSE(back->ButtonEnabled(0));
+    EXPECT_TRUE(back->ButtonSelected(2));
     EXPECT_EQ(back->GetOnPlayEnd(), "end");
     // A disabled button is not hit.
     EXPECT_EQ(r.ActiveBase().HitTest(5, 5, kHitNoPress), &r.ActiveBase());
