@@ -1,6 +1,7 @@
 // A text menu of 1,000 items, 20 rows shown, on an 800x600 screen: one frame
-// step (update and draw passes) with the list still, against the same step
-// with the list scrolled by one item every frame, in the same run.
+// step (update and draw passes) with the list scrolled by one item every
+// frame, against the same step with the list standing still and drawn again
+// whole (its area dirty), and with nothing to draw at all, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -64,6 +65,15 @@ void BM_MenuStill(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_MenuRedrawn(benchmark::State& state) {
+    TMenuScene scene;
+    for (auto _ : state) {
+        scene.menu->Invalidate();
+        scene.Step();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_MenuScrolling(benchmark::State& state) {
     TMenuScene scene;
     int top = 0;
@@ -76,12 +86,15 @@ void BM_MenuScrolling(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MenuStill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuRedrawn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuScrolling)->Unit(benchmark::kMicrosecond);
 
 void PrintRatios(bench::RatioReporter& rep) {
-    const double still = rep.time["BM_MenuStill"], scrolling = rep.time["BM_MenuScrolling"];
-    std::printf("\nmenu of %d items: still frame %.1f us, scrolling frame %.1f us, scrolling / still %.2f\n", kItems,
-                still, scrolling, still > 0 ? scrolling / still : 0.0);
+    const double still = rep.time["BM_MenuStill"], redrawn = rep.time["BM_MenuRedrawn"],
+                 scrolling = rep.time["BM_MenuScrolling"];
+    std::printf("\nmenu of %d items: frame with nothing to draw %.1f us, still menu drawn again %.1f us, "
+                "scrolling %.1f us; scrolling / still drawn %.2f\n",
+                kItems, still, redrawn, scrolling, redrawn > 0 ? scrolling / redrawn : 0.0);
 }
 
 }  // namespace
