@@ -102,24 +102,34 @@ void TVeskMes::RecordPage() {
     o->ReadMarks().Arm(Name(), readKey_, index_, readCommand_);
 }
 
-void TVeskMes::ParseText(const std::string& v) {
+std::exception_ptr TVeskMes::ParseText(const std::string& v) {
     rawText_ = v;
     layoutY0_ = 0;
     FreePages();
-    engine_->Parse(SplitTextLines(v));
+    // Markup the parser refuses shows as far as it was read.
+    std::exception_ptr error;
+    try {
+        engine_->Parse(SplitTextLines(v));
+    } catch (const EVeskError&) {
+        error = std::current_exception();
+    }
     engine_->Layout(pages_);
     index_ = 0;
     scroll_ = 0;
+    return error;
 }
 
 void TVeskMes::SetText(const std::string& v) {
     Invalidate();
     data_.ResetPieces();
     CommitHistory();
-    ParseText(v);
-    if (pages_.empty()) return;
-    MarkRelayout(true);
-    RaisePageStart();
+    const std::exception_ptr error = ParseText(v);
+    if (!pages_.empty()) {
+        MarkRelayout(true);
+        RaisePageStart();
+    }
+    // The script that gave the text still hears of its fault.
+    if (error) std::rethrow_exception(error);
 }
 
 void TVeskMes::SetIndex(const std::int32_t& v) {
@@ -420,7 +430,8 @@ void TVeskMes::AfterLoad() {
     // The pages are laid out again from the script, or from the raw text,
     // without announcing them: the saved event queue already holds what
     // was announced, and the history was saved with its pending page.
-    if (data_.IsEmpty()) ParseText(rawText_);
+    // A faulty markup is shown as far as it reads, as it was before saving.
+    if (data_.IsEmpty()) (void)ParseText(rawText_);
     else LayoutMesData();
     startCountdown_ = 0;
     index_ = index;

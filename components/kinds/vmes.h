@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,8 +131,9 @@ protected:
 
 private:
     void FreePages();
-    // Lays the markup out into pages, at page 0 with no scroll.
-    void ParseText(const std::string& v);
+    // Lays the markup out into pages, at page 0 with no scroll; answers the
+    // parser's error when the markup was shown only up to a fault.
+    std::exception_ptr ParseText(const std::string& v);
     void LayoutMesData();
     void SetPause(bool paused, bool textPaused);
     // The engine draws at the box's place on the screen.

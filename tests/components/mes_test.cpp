@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/cp932.h"
+#include "common/error.h"
 #include "common/stream.h"
 #include "components/kinds/vmes.h"
 #include "tests/components/scene_fixture.h"
@@ -95,6 +96,20 @@ TEST_F(MesScene, PagesTurnByIndexAndAnEmptyTextShowsNothing) {
     EXPECT_EQ(Int(m, PR_COUNT), 0);
     EXPECT_TRUE(Codes().empty());
     EXPECT_FALSE(Int(m, PR_PLAYING));
+}
+
+TEST_F(MesScene, FaultyMarkupShowsAsFarAsItReadsAndStillRaises) {
+    TVeskMes& m = Mes();
+    TParamStr text;
+    text.SetStr(S("前の文<A>リンク</A>"));
+    EXPECT_THROW(SetProp(m, PR_TEXT, text), EVeskError);
+    EXPECT_EQ(Int(m, PR_COUNT), 1);
+    // A saved game holding such a text loads without the fault.
+    TMemoryStream s;
+    r.SaveToStream(s);
+    s.SetPosition(0);
+    EXPECT_NO_THROW(r.LoadFromStream(s, kStateVersion));
+    EXPECT_EQ(Int(*r.FindByName("msg"), PR_COUNT), 1);
 }
 
 TEST_F(MesScene, ReadTrackingMarksAPageReadOnceItsTypingEnded) {
