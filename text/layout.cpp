@@ -1,6 +1,7 @@
 // Laying glyphs out into pages of rows: break units placed on rows while
 // they fit, rows stacked down the page while it has room.
 #include <algorithm>
+#include <cstdint>
 
 #include "text/line_break.h"
 #include "text/qsword.h"
@@ -19,6 +20,9 @@ struct TFloatBand {
     int Left, Right;
     bool LeftSide;
 };
+
+// The furthest a row may lie from the page's top, either way.
+constexpr std::int64_t kRowLimit = 1 << 28;
 
 std::uint8_t RowAlign(std::uint8_t a) { return a == HA_RIGHT || a == HA_CENTER ? a : HA_LEFT; }
 
@@ -139,7 +143,9 @@ private:
     }
 
     void EndRow(int spacing) {
-        y_ += row_->Height() + spacing;
+        // A line spacing from a script or a damaged record may be anything;
+        // rows stay within a range where their edges still add up.
+        y_ = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y_} + row_->Height() + spacing, -kRowLimit, kRowLimit));
         row_ = nullptr;
     }
 
