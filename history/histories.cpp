@@ -198,9 +198,9 @@ void TVeskNewHistory::Show(std::int32_t first, std::int32_t count, TVeskMes& box
     } else {
         data.Entries().clear();
         for (std::int64_t i = first; i < std::int64_t{first} + count && i < Count(); ++i) {
-            const THistoryOldData& e = entries_[std::size_t(i)];
-            data.Entries().push_back({EntryName(static_cast<int>(i)), e.CommandIndex, e.PageIndex, e.BoxWidth,
-                                      e.BoxHeight});
+            THistoryOldData e = entries_[std::size_t(i)];
+            e.PageName = EntryName(static_cast<int>(i));
+            data.Entries().push_back(std::move(e));
         }
         box.SetOffsetY(0);
     }
@@ -231,10 +231,11 @@ void TVeskNewHistory::Save(TStream& s) const {
 
 void TVeskNewHistory::Load(TStream& s, int version) {
     if (version < kRowFormVersion) (void)ReadString(s);
-    const std::int32_t n = ReadInt32(s);
-    CheckCount(s, n, kMinEntryBytes);
-    std::vector<THistoryOldData> entries(static_cast<std::size_t>(n));
+    std::vector<THistoryOldData> entries;
     if (version >= kRowFormVersion) {
+        const std::int32_t n = ReadInt32(s);
+        CheckCount(s, n, kMinEntryBytes);
+        entries.resize(static_cast<std::size_t>(n));
         for (THistoryOldData& e : entries) {
             e.PageName = ReadString(s);
             e.CommandIndex = ReadInt32(s);
@@ -243,13 +244,7 @@ void TVeskNewHistory::Load(TStream& s, int version) {
             e.BoxHeight = ReadInt32(s);
         }
     } else {
-        for (THistoryOldData& e : entries) e.PageName = ReadString(s);
-        for (THistoryOldData& e : entries) e.CommandIndex = ReadInt32(s);
-        for (THistoryOldData& e : entries) e.PageIndex = ReadInt32(s);
-        for (THistoryOldData& e : entries) {
-            e.BoxWidth = ReadInt32(s);
-            e.BoxHeight = ReadInt32(s);
-        }
+        entries = ReadReferenceColumns(s);
     }
     TMesPageRecord pending;
     pending.PageName = ReadString(s);

@@ -17,16 +17,6 @@ class TStream;
 class TVeskHistoryFormat;
 class TVeskMes;
 
-// A reference to a page shown before: the history's form while its format
-// has no geometry of its own. An empty page name stands for the name of the
-// nearest earlier entry that has one.
-struct THistoryOldData {
-    std::string PageName;
-    std::int32_t CommandIndex = 0;
-    std::int32_t PageIndex = 0;
-    std::int32_t BoxWidth = 0, BoxHeight = 0;
-};
-
 // The history of one format: every page that message boxes showed with
 // read tracking on, kept as references into the script. With a wrap width
 // (the format was given a geometry) each page's text is laid out again at

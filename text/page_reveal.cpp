@@ -45,11 +45,11 @@ void TWdPage::ResetReveal() {
     animated_.clear();
 }
 
-bool TWdPage::StillTyping() const {
+bool TWdPage::StillTyping(bool ignorePause) const {
     const TQsWord& e = Engine();
     if (!fading_.empty()) return true;
     if (AllRevealed()) return false;
-    if (e.Paging) return !e.Paused;
+    if (e.Paging) return ignorePause || !e.Paused;
     const TWdRow& row = Row(revealRow_);
     return row.Top() + row.Height() - Scroll <= e.PageHeight;
 }

@@ -70,7 +70,9 @@ public:
 
     // Reveal (page_reveal.cpp): one step of dt milliseconds.
     TRevealStep Reveal(std::int32_t dt);
-    bool StillTyping() const;
+    // A pause stops the typing without ending it: with ignorePause the
+    // answer is what it would be unpaused.
+    bool StillTyping(bool ignorePause = false) const;
     // Both accumulators to 0; the next step is skipped when glyphs fade.
     void RestartTiming();
     // Back to the first glyph, nothing fading, the end not yet reported.

@@ -31,9 +31,16 @@ const std::string& TVeskButton::SourceOf(int state) const {
     return state > 0 && state < 4 ? sources_[std::size_t(state)] : none;
 }
 
+void TVeskButton::HoldPicture(int state) {
+    const std::string& file = sources_[std::size_t(state)];
+    pictures_[std::size_t(state)] =
+        Owner() && LowerExtension(file) == ".fnk" ? Owner()->Images().Acquire(file) : TFenkRef();
+}
+
 void TVeskButton::SetSource(const std::string& v) {
     if (v == sources_[kNormal]) return;
     sources_[kNormal] = v;
+    HoldPicture(kNormal);
     TVeskImages::SetSource(v);
     // The normal picture shows when the button is in another state only
     // once it returns to the normal state.
@@ -43,15 +50,14 @@ void TVeskButton::SetSource(const std::string& v) {
 void TVeskButton::SetStateSource(int state, const std::string& v) {
     if (sources_[std::size_t(state)] == v) return;
     sources_[std::size_t(state)] = v;
+    HoldPicture(state);
     if (state_ == state) ShowState(state);
 }
 
-bool TVeskButton::HasPicture(int state) {
-    const std::string& file = SourceOf(state);
-    const std::string ext = LowerExtension(file);
-    if (ext == ".vkm") return true;
-    if (ext != ".fnk" || !Owner()) return false;
-    const TFenkRef ref = Owner()->Images().Acquire(file);
+bool TVeskButton::HasPicture(int state) const {
+    if (state < 0 || state > kClicked) return false;
+    if (LowerExtension(sources_[std::size_t(state)]) == ".vkm") return true;
+    const TFenkRef& ref = pictures_[std::size_t(state)];
     return ref && ref->FrameCount() > 0;
 }
 
@@ -280,6 +286,7 @@ void TVeskButton::LoadOwnState(TStream& s, int version) {
         SetOnIdle(ReadString(s));
         sources_[kClicked] = ReadString(s);
     }
+    for (int state = kNormal; state <= kClicked; ++state) HoldPicture(state);
     if (version >= kCaptionVersion) {
         caption_.Load(s, version);
         const std::string text = ReadString(s);

@@ -73,7 +73,10 @@ protected:
 private:
     const std::string& SourceOf(int state) const;
     void SetStateSource(int state, const std::string& v);
-    bool HasPicture(int state);
+    // Keeps the cached picture of a state's source while it is the source,
+    // so that moving between states never decodes a picture again.
+    void HoldPicture(int state);
+    bool HasPicture(int state) const;
     void ShowState(int n);
     void Click();
     // Whether the pointer still presses on this button.
@@ -89,6 +92,7 @@ private:
 
     // The hover, pressed and clicked pictures; the normal one is the source.
     std::array<std::string, 4> sources_;
+    std::array<TFenkRef, 4> pictures_;
     int state_ = kNormal;
     int deferred_ = kNormal;
     int phase_ = 0;  // 0 idle, 1 pressed, -1 destroyed at the next update

@@ -198,13 +198,8 @@ void TVeskMes::SetTextDelay(const std::int32_t& v) {
 bool TVeskMes::GetPlaying() const {
     const TWdPage* page = CurrentPage();
     if (!page) return false;
-    if (index_ < PageCount() - 1) return true;
     // A pause stops the typing but does not end it: the page still plays.
-    const bool paused = engine_->Paused;
-    engine_->Paused = false;
-    const bool typing = page->StillTyping();
-    engine_->Paused = paused;
-    return typing;
+    return index_ < PageCount() - 1 || page->StillTyping(true);
 }
 
 std::pair<std::int32_t, std::int32_t> TVeskMes::GetCaretPos() const { return {engine_->CaretX, engine_->CaretY}; }

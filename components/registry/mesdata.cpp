@@ -141,12 +141,10 @@ void TVeskNewMesData::LayoutInsertion(TQsWord& engine, TWdPageList& pages, TMesT
     const int first = text->GlyphAtTextPosition(piece.Start);
     if (first < 0) return;
     // A last position past the text (or -1) takes the glyphs to the end.
-    const int last = piece.End < 0 ? -1 : text->GlyphAtTextPosition(piece.End);
     engine.Clear();
-    engine.AppendCopies(*text, first, last);
-    engine.NameValues = SplitTextLines(piece.VarText);
-    engine.ExpandVars(0, engine.Count() - 1);
-    engine.Layout(pages);
+    for (auto& page : LayOutAppended(engine, *text, first, piece.End < 0 ? -1 : text->GlyphAtTextPosition(piece.End),
+                                     piece.VarText))
+        pages.push_back(std::move(page));
 }
 
 void TVeskNewMesData::LayoutReferences(TQsWord& engine, TWdPageList& pages, bool packed,
@@ -185,29 +183,38 @@ void TVeskNewMesData::LayoutReferences(TQsWord& engine, TWdPageList& pages, bool
     engine.PageHeight = height;
 }
 
-void TVeskNewMesData::Save(TStream& s) const {
-    WriteInt32(s, static_cast<std::int32_t>(entries_.size()));
-    for (const TEntry& e : entries_) WriteString(s, e.PageName);
-    for (const TEntry& e : entries_) WriteInt32(s, e.CommandIndex);
-    for (const TEntry& e : entries_) WriteInt32(s, e.PageIndex);
-    for (const TEntry& e : entries_) {
+void WriteReferenceColumns(TStream& s, const std::vector<THistoryOldData>& entries) {
+    WriteInt32(s, static_cast<std::int32_t>(entries.size()));
+    for (const THistoryOldData& e : entries) WriteString(s, e.PageName);
+    for (const THistoryOldData& e : entries) WriteInt32(s, e.CommandIndex);
+    for (const THistoryOldData& e : entries) WriteInt32(s, e.PageIndex);
+    for (const THistoryOldData& e : entries) {
         WriteInt32(s, e.BoxWidth);
         WriteInt32(s, e.BoxHeight);
     }
+}
+
+std::vector<THistoryOldData> ReadReferenceColumns(TStream& s) {
+    const std::int32_t n = ReadInt32(s);
+    CheckCount(s, n, kMinEntryBytes);
+    std::vector<THistoryOldData> entries(static_cast<std::size_t>(n));
+    for (THistoryOldData& e : entries) e.PageName = ReadString(s);
+    for (THistoryOldData& e : entries) e.CommandIndex = ReadInt32(s);
+    for (THistoryOldData& e : entries) e.PageIndex = ReadInt32(s);
+    for (THistoryOldData& e : entries) {
+        e.BoxWidth = ReadInt32(s);
+        e.BoxHeight = ReadInt32(s);
+    }
+    return entries;
+}
+
+void TVeskNewMesData::Save(TStream& s) const {
+    WriteReferenceColumns(s, entries_);
     pieces_.Save(s);
 }
 
 void TVeskNewMesData::Load(TStream& s, int version) {
-    const std::int32_t n = ReadInt32(s);
-    CheckCount(s, n, kMinEntryBytes);
-    std::vector<TEntry> entries(static_cast<std::size_t>(n));
-    for (TEntry& e : entries) e.PageName = ReadString(s);
-    for (TEntry& e : entries) e.CommandIndex = ReadInt32(s);
-    for (TEntry& e : entries) e.PageIndex = ReadInt32(s);
-    for (TEntry& e : entries) {
-        e.BoxWidth = ReadInt32(s);
-        e.BoxHeight = ReadInt32(s);
-    }
+    std::vector<TEntry> entries = ReadReferenceColumns(s);
     TVeskHistData pieces;
     if (version >= kPiecesVersion) pieces.Load(s, version);
     entries_ = std::move(entries);

@@ -52,18 +52,30 @@ private:
     std::int32_t total_ = 0;
 };
 
+// A reference to a page shown before: the script page, the text insertion
+// in it, the message page it was and the box's size at the time. In a
+// history an empty page name stands for the name of the nearest earlier
+// entry that has one.
+struct THistoryOldData {
+    std::string PageName;
+    std::int32_t CommandIndex = 0;
+    std::int32_t PageIndex = 0;
+    std::int32_t BoxWidth = 0, BoxHeight = 0;
+};
+
+// References in columns, as message data and older histories store them:
+// n, then n page names, n command indices, n page indices, n sizes (width
+// and height). A damaged record raises EStreamError.
+void WriteReferenceColumns(TStream& s, const std::vector<THistoryOldData>& entries);
+std::vector<THistoryOldData> ReadReferenceColumns(TStream& s);
+
 // What a message box shows, as references into the script: either pieces
 // of text (from a text insertion, or from the laid-out history) or
 // references to pages shown before (the history's reference form). The box
 // lays its pages out from it.
 class TVeskNewMesData {
 public:
-    struct TEntry {
-        std::string PageName;
-        std::int32_t CommandIndex = 0;
-        std::int32_t PageIndex = 0;
-        std::int32_t BoxWidth = 0, BoxHeight = 0;
-    };
+    using TEntry = THistoryOldData;
 
     bool IsEmpty() const { return pieces_.Count() == 0 && entries_.empty(); }
     TVeskHistData& Pieces() { return pieces_; }
