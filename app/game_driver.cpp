@@ -116,7 +116,7 @@ void ShowMainWindow(platform::TPlatformWindow& window, const TProjectSettings& s
 
 int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::string>& args,
             const std::string& exeFolder, TVeskLog* log, platform::TPlatformWindow* window,
-            const std::function<void()>& started) {
+            const std::function<void(TGameRun&)>& started) {
     TPostedEvents events;
     if (!o.EventsFile.empty() && !ReadEvents(o.EventsFile, events)) return 2;
     std::vector<TScriptedInput> scripted;
@@ -168,7 +168,7 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
                 // prepare them.
                 if (window) beforeFrame(steps);
             };
-            if (started) started();
+            if (started) started(run);
             if (!window) {
                 RunFrames(run, o, beforeFrame,
                           [&](int n) { return events.upper_bound(n) != events.end() || input.Pending(); });
@@ -190,7 +190,7 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
 }
 
 int RunHeadlessGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::string>& args,
-                    const std::string& exeFolder, TVeskLog* log, const std::function<void()>& started) {
+                    const std::string& exeFolder, TVeskLog* log, const std::function<void(TGameRun&)>& started) {
     return RunGame(o, files, args, exeFolder, log, nullptr, started);
 }
 

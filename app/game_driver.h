@@ -10,6 +10,7 @@
 
 namespace vesk {
 
+class TGameRun;
 class TVeskLog;
 
 // How a game run goes. Every option works in a window too, except the
@@ -45,11 +46,11 @@ struct TRunOptions {
 // (the player's media start-up follows the project's creation).
 int RunGame(const TRunOptions& options, TVrFileManager& files, const std::vector<std::string>& args,
             const std::string& exeFolder, TVeskLog* log, platform::TPlatformWindow* window,
-            const std::function<void()>& started = {});
+            const std::function<void(TGameRun&)>& started = {});
 
 // RunGame without a window.
 int RunHeadlessGame(const TRunOptions& options, TVrFileManager& files, const std::vector<std::string>& args,
-                    const std::string& exeFolder, TVeskLog* log, const std::function<void()>& started = {});
+                    const std::string& exeFolder, TVeskLog* log, const std::function<void(TGameRun&)>& started = {});
 
 // The same run inside this process with a file manager of its own: the
 // content folder (native path) first, then the archives. For tests and

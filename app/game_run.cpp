@@ -32,6 +32,7 @@ TGameRun::TGameRun(TVrFileManager& files, TProject::Options options, platform::T
     registry_.AttachCursorWindow(window ? window : &headlessWindow_);
     session_->Sources().SetInput(&input_);
     session_->Sources().SetDisplay(screen_.get());
+    session_->Sources().SetSound(&sound_);
 
     view_ = std::make_unique<TFormView>(window ? *window : headlessWindow_, *screen_, input_, timing_, Hooks(),
                                         clock_);
@@ -44,6 +45,7 @@ TGameRun::~TGameRun() {
     if (session_) {
         session_->Sources().SetInput(nullptr);
         session_->Sources().SetDisplay(nullptr);
+        session_->Sources().SetSound(nullptr);
     }
     registry_.AttachInput(nullptr);
     registry_.AttachCursorWindow(nullptr);

@@ -10,6 +10,7 @@
 #include "app/view.h"
 #include "archive/vrfiles.h"
 #include "components/registry/input_state.h"
+#include "components/registry/registry_sound.h"
 #include "components/registry/vbaselist.h"
 #include "components/registry/vport.h"
 #include "platform/clock.h"
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<TScreenManager> screen_;
     TVeskBaseList registry_;
     TVeskComponentPort port_{registry_};
+    TRegistrySoundSource sound_{registry_};
     std::unique_ptr<TGameSession> session_;
     std::unique_ptr<TFormView> view_;
     bool closePosted_ = false;  // a close asked for before the window existed

@@ -45,6 +45,11 @@ TMediaSystem::~TMediaSystem() {
     if (device_) device_->Close();
 }
 
+TMediaManagerSet TMediaSystem::Managers() {
+    return {.Files = context_.Files, .Video = video_.get(), .Wmp = wmp_.get(), .Ogg = ogg_.get(),
+            .Cdda = cdda_.get()};
+}
+
 std::int64_t TMediaSystem::NowMs() const {
     if (framePaced_) return clockMs_;
     using namespace std::chrono;

@@ -28,6 +28,8 @@ public:
     TWmpManager& Wmp() { return *wmp_; }
     TOggManager& Ogg() { return *ogg_; }
     TCddaManager& Cdda() { return *cdda_; }
+    // The managers for a registry's media components (no MIDI manager yet).
+    TMediaManagerSet Managers();
 
     // Plays stepMs milliseconds of sound in a frame-paced run: the wave-out
     // engine is pumped, then the device is pulled for exactly the frames

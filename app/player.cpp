@@ -14,6 +14,7 @@
 #include "common/process_random.h"
 #include "common/quit.h"
 #include "common/stream.h"
+#include "app/game_run.h"
 #include "app/media_system.h"
 #include "media/veskdll.h"
 #include "platform/canonical_path.h"
@@ -138,7 +139,7 @@ private:
         run.AfterStep = [this](int stepMs) {
             if (mediaSystem_) mediaSystem_->Step(stepMs);
         };
-        const int status = RunGame(run, files, options_.arguments, exeFolder_, log_.get(), window.get(), [&] {
+        const int status = RunGame(run, files, options_.arguments, exeFolder_, log_.get(), window.get(), [&](TGameRun& game) {
             ReportStart(files, settings_);
             // Media start-up: the library gets the window's handle and the
             // callbacks once the project exists, then the managers are made.
@@ -146,6 +147,7 @@ private:
             if (!media_->Init(handle, handle))
                 std::fprintf(stderr, "veskplay: the media library refused to start\n");
             mediaSystem_ = std::make_unique<TMediaSystem>(*media_, files, settings_, window == nullptr);
+            game.Registry().SetMedia(mediaSystem_->Managers());
         });
         return status;
     }

@@ -28,6 +28,9 @@ public:
     virtual bool IsPaused() { return false; }
     virtual void Play() {}
     virtual void Pause() {}
+    // MIDI items take volumes on their own scale (see the sound component's
+    // level mapping and fades).
+    virtual bool IsMidi() const { return false; }
 
     // Set by the item's manager on an item it paused when it suspended, so
     // that it plays again when the manager resumes.

@@ -102,6 +102,25 @@ public:
     TDMediaItem& AddItem(const std::string& name);
 };
 
+// The managers a registry's sound and video components take their items
+// from, with the files they are read from (none owned; any may be absent,
+// and an absent manager makes no items).
+struct TMediaManagerSet {
+    TVrFileManager* Files = nullptr;
+    TVideoManager* Video = nullptr;
+    TWmpManager* Wmp = nullptr;
+    TOggManager* Ogg = nullptr;
+    TCddaManager* Cdda = nullptr;
+
+    // Every manager present, for the sound-on flag.
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (TMediaManager* m : {static_cast<TMediaManager*>(Video), static_cast<TMediaManager*>(Wmp),
+                                 static_cast<TMediaManager*>(Ogg), static_cast<TMediaManager*>(Cdda)})
+            if (m) f(*m);
+    }
+};
+
 // Which manager a sound component's file name goes to.
 enum class TMediaKind { None, Midi, WindowsMedia, Ogg, Cdda };
 // listed: the project lists the name among its files.

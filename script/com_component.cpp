@@ -21,6 +21,10 @@ void TComComponent::Execute(TCallMan& cm) {
     Finish(*obj);
 }
 
+void TComMediaNew::Finish(TVeskObject& obj) {
+    if (auto* media = dynamic_cast<TVeskComponent*>(&obj)) media->SetPlayState(obj.GetDelay() != 0 ? 1 : 0);
+}
+
 void TComMenu::Finish(TVeskObject& obj) {
     if (auto* menu = dynamic_cast<TVeskMenu*>(&obj)) menu->SetPlayState(TVeskMenu::kOpening);
 }
@@ -30,7 +34,7 @@ void TComMenuClose::Execute(TCallMan& cm) {
     const std::string name = OpStr(Menu);
     TVeskObject* obj = registry && !name.empty() ? registry->FindComponent(name) : nullptr;
     if (!obj) return;
-    if (auto* menu = dynamic_cast<TVeskMenu*>(obj)) menu->SetPlayState(TVeskMenu::kClosing);
+    if (auto* c = dynamic_cast<TVeskComponent*>(obj)) c->SetPlayState(3);
     ++cm.CommandIndex;
 }
 

@@ -38,13 +38,11 @@ public:
 VESK_COMPONENT_COMMAND(TComBoxNew, CK_BOXNEW, LT_BOX)
 VESK_COMPONENT_COMMAND(TComMesNew, CK_MESNEW, LT_MES)
 VESK_COMPONENT_COMMAND(TComTimer, CK_TIMER, LT_NONE)
-VESK_COMPONENT_COMMAND(TComMovie, CK_MOVIE, LT_NONE)
 VESK_COMPONENT_COMMAND(TComCinema, CK_CINEMA, LT_NONE)
 VESK_COMPONENT_COMMAND(TComCaption, CK_CAPTION, LT_LABEL)
 VESK_COMPONENT_COMMAND(TComBtnNew, CK_BUTTON, LT_BUTTON)
 VESK_COMPONENT_COMMAND(TComParticleNew, CK_PARTICLENEW, LT_NONE)
 VESK_COMPONENT_COMMAND(TComFireNew, CK_FIRENEW, LT_NONE)
-VESK_COMPONENT_COMMAND(TComSound, CK_SOUND, LT_NONE)
 VESK_COMPONENT_COMMAND(TComEditNew, CK_EDITNEW, LT_NONE)
 VESK_COMPONENT_COMMAND(TComMemoNew, CK_MEMONEW, LT_NONE)
 VESK_COMPONENT_COMMAND(TComMapImgNew, CK_MAPIMGNEW, LT_MAPIMG)
@@ -57,6 +55,28 @@ VESK_COMPONENT_COMMAND(TComCGCaption, CK_CGCAPTION, LT_CGLABEL)
 VESK_COMPONENT_COMMAND(TComPrevMenuNew, CK_PREVMENUNEW, LT_PREVMENU)
 
 #undef VESK_COMPONENT_COMMAND
+
+// Sound and Movie start what they make at once: fading in from silence over
+// PR_DELAY milliseconds when that is set, else at the set volume.
+class TComMediaNew : public TComComponent {
+public:
+    using TComComponent::TComComponent;
+    void Finish(TVeskObject& obj) override;
+};
+
+class TComSound final : public TComMediaNew {
+public:
+    using TComMediaNew::TComMediaNew;
+    std::uint8_t Kind() const override { return CK_SOUND; }
+    std::uint8_t CreatesKind() const override { return LT_SOUND; }
+};
+
+class TComMovie final : public TComMediaNew {
+public:
+    using TComMediaNew::TComMediaNew;
+    std::uint8_t Kind() const override { return CK_MOVIE; }
+    std::uint8_t CreatesKind() const override { return LT_VIDEO; }
+};
 
 // The image evaluates its own PR_DELAY expression (each time its last frame
 // is entered), so it receives a copy of the command's list.

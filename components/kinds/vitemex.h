@@ -13,7 +13,9 @@
 #include "components/kinds/vmenu.h"
 #include "components/kinds/vprevmenu.h"
 #include "components/kinds/vmes.h"
+#include "components/kinds/vsound.h"
 #include "components/kinds/vtile.h"
+#include "components/kinds/vvideo.h"
 #include "components/objects/vcontrol.h"
 
 namespace vesk {
@@ -55,12 +57,6 @@ public:
     std::uint8_t CompoType() const override { return LT_PARTICLE; }
 };
 
-class TVeskVideo : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_VIDEO; }
-};
-
 class TVeskWave : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
@@ -96,12 +92,6 @@ class TVeskTimer : public TVeskComponent {
 public:
     using TVeskComponent::TVeskComponent;
     std::uint8_t CompoType() const override { return LT_TIMER; }
-};
-
-class TVeskSound : public TVeskComponent {
-public:
-    using TVeskComponent::TVeskComponent;
-    std::uint8_t CompoType() const override { return LT_SOUND; }
 };
 
 class TVeskPropMotion : public TVeskComponent {

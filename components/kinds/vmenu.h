@@ -19,10 +19,10 @@ public:
     ~TVeskMenu() override;
     std::uint8_t CompoType() const override { return LT_MENU; }
 
-    int PlayState() const { return playState_; }
+    int PlayState() const override { return playState_; }
     // Opening counts as open and closing as closed: asking for the state the
     // menu is in, or is going to, does nothing.
-    void SetPlayState(int request);
+    void SetPlayState(int request) override;
 
     std::int32_t GetDelay() const override { return delay_; }
     void SetDelay(const std::int32_t& v) override { delay_ = v; }

@@ -19,6 +19,14 @@ public:
     // One frame of the registry's update pass; true asks to be destroyed.
     virtual bool Update(std::int32_t /*elapsedMs*/) { return false; }
 
+    // The play state of the kinds that play (sounds, videos, menus): 0
+    // running, 1 starting (fading in, opening), 2 stopped, 3 ending (fading
+    // out, closing). Other kinds report 2 and ignore requests.
+    virtual int PlayState() const { return 2; }
+    virtual void SetPlayState(int /*request*/) {}
+    // Starts again from the beginning (the MediaPlay command).
+    virtual void Replay() {}
+
 protected:
     friend class TVeskBaseList;
     // Queues the page an event property names, unless it is empty. With

@@ -172,6 +172,16 @@ void TVeskBaseList::ResolveNameClash(TVeskObject& obj, const std::string& name) 
     other->SetRawName(UnusedName(stem, 2));
 }
 
+void TVeskBaseList::SetSoundOn(bool on) {
+    soundOn_ = on;
+    media_.ForEach([on](TMediaManager& m) { m.SetEnabled(on); });
+}
+
+void TVeskBaseList::SetMedia(const TMediaManagerSet& media) {
+    media_ = media;
+    media_.ForEach([this](TMediaManager& m) { m.SetEnabled(soundOn_); });
+}
+
 void TVeskBaseList::SetSize(int width, int height) {
     EndTransition();
     width_ = width;

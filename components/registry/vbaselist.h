@@ -16,6 +16,7 @@
 #include "components/registry/vbase.h"
 #include "gfx/dibx.h"
 #include "gfx/rect.h"
+#include "media/media_managers.h"
 
 namespace vesk {
 
@@ -126,9 +127,16 @@ public:
     const std::string& SelStr() const { return selStr_; }
     std::int32_t SelIndex() const { return selIndex_; }
 
-    // The registry's sound-on flag, on at creation.
+    // The registry's sound-on flag, on at creation; a change reaches every
+    // media manager, which pauses or resumes its items.
     bool SoundOn() const { return soundOn_; }
-    void SetSoundOn(bool on) { soundOn_ = on; }
+    void SetSoundOn(bool on);
+    // Where sound and video components take their media items from.
+    void SetMedia(const TMediaManagerSet& media);
+    const TMediaManagerSet& Media() const { return media_; }
+    // The frame clock in milliseconds: the update passes' elapsed time so
+    // far. Fades and timers measure against it.
+    std::int64_t ClockMs() const { return clockMs_; }
 
     // Bit count of the bases' and images' surfaces (the screen manager's; 32
     // without one). Changing it re-creates the surfaces.
@@ -251,6 +259,8 @@ private:
     std::string selStr_;
     std::int32_t selIndex_ = 0;
     bool soundOn_ = true;
+    TMediaManagerSet media_;
+    std::int64_t clockMs_ = 0;
     TInputState* input_ = nullptr;  // not owned
     platform::TPlatformWindow* cursorWindow_ = nullptr;  // not owned
     // What the window shows: the bases choose in turn, the window has one.

@@ -245,6 +245,7 @@ void TVeskBaseList::InputPass(std::int32_t) {
 }
 
 void TVeskBaseList::UpdatePass(std::int32_t elapsedMs) {
+    clockMs_ += std::max(elapsedMs, 0);
     for (auto& b : bases_) b->Update(elapsedMs);
     for (std::size_t i = 0; i < items_.size();) {
         TVeskObject& obj = *items_[i];

@@ -1,0 +1,122 @@
+// Sound components in a game played by the real player, with the mixed
+// output recorded: levels, balance, mixing, a loop, a stop at once, a fade
+// out the flow waits for and a fade in.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "tests/app/test_support.h"
+#include "tests/games/game_runner.h"
+#include "tests/plugin/maker/make_media.h"
+
+namespace vesk::test {
+
+namespace {
+
+constexpr int kStepMs = 20;
+constexpr double kFramesPerMs = 44.1;
+
+std::string Bytes(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
+
+struct TRecording {
+    std::vector<std::int16_t> samples;  // interleaved stereo
+
+    std::size_t Frames() const { return samples.size() / 2; }
+    // Root mean square of one channel over [fromMs, fromMs + ms).
+    double Rms(int channel, double fromMs, double ms) const {
+        const auto from = static_cast<std::size_t>(fromMs * kFramesPerMs);
+        const auto count = static_cast<std::size_t>(ms * kFramesPerMs);
+        double sum = 0;
+        for (std::size_t f = from; f < from + count && f < Frames(); ++f) {
+            const double v = samples[f * 2 + static_cast<std::size_t>(channel)];
+            sum += v * v;
+        }
+        return std::sqrt(sum / static_cast<double>(count));
+    }
+    // The first millisecond from fromMs on whose 5 ms are silent on both sides.
+    double SilenceFrom(double fromMs) const {
+        for (double t = fromMs; t * kFramesPerMs < static_cast<double>(Frames()); t += 1)
+            if (Rms(0, t, 5) < 1 && Rms(1, t, 5) < 1) return t;
+        return -1;
+    }
+    double SoundFrom(double fromMs) const {
+        for (double t = fromMs; t * kFramesPerMs < static_cast<double>(Frames()); t += 1)
+            if (Rms(0, t, 2) > 1) return t;
+        return -1;
+    }
+};
+
+TRecording ReadRecording(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TRecording r;
+    if (bytes.size() < 44) return r;
+    r.samples.resize((bytes.size() - 44) / 2);
+    std::memcpy(r.samples.data(), bytes.data() + 44, r.samples.size() * 2);
+    return r;
+}
+
+// The level of a channel of a tone of amplitude a (of full scale) after an
+// attenuation in hundredths of a decibel.
+double Level(double amplitude, double centibels = 0) {
+    return amplitude * 32767 / std::sqrt(2.0) * std::pow(10.0, centibels / 2000);
+}
+
+}  // namespace
+
+TEST(GameSound, LevelsBalanceMixingStopsAndFadesAreWhatThePlayerPlays) {
+    const std::string game = BuildGame("sound", {{"tone.wav", Bytes(MakeWav({44100, 2, 1.0, 441.0, 0.5}))},
+                                                 {"high.wav", Bytes(MakeWav({44100, 2, 1.0, 882.0, 0.25}))}});
+    TTempDir dir;
+    const std::string wav = dir / "out.wav";
+    const TGameRun r = PlayFolder(game, 300, kStepMs, {}, {}, "--audio-out '" + wav + "'");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.vars.at("done"), "1\t1");
+    EXPECT_EQ(r.vars.at("len"), "1\t1000");
+    EXPECT_EQ(r.vars.at("playing"), "1\t1");
+    const TRecording rec = ReadRecording(wav);
+    ASSERT_GT(rec.Frames(), 4400 * kFramesPerMs);
+
+    // Full volume, and still after the end of the one-second file: it loops.
+    const double full = Level(0.5);
+    for (double at : {100.0, 700.0, 1200.0}) {
+        EXPECT_NEAR(rec.Rms(0, at, 200), full, 0.03 * full) << at;
+        EXPECT_NEAR(rec.Rms(1, at, 200), full, 0.03 * full) << at;
+    }
+    // PR_VOLUME 500: 25 dB down.
+    EXPECT_NEAR(rec.Rms(0, 1600, 300), Level(0.5, -2500), 0.05 * Level(0.5, -2500));
+    // The high tone on the right only, mixed with the first.
+    EXPECT_NEAR(rec.Rms(0, 2100, 300), full, 0.03 * full);
+    const double mixed = std::hypot(full, Level(0.25));
+    EXPECT_NEAR(rec.Rms(1, 2100, 300), mixed, 0.03 * mixed);
+
+    // The fade out: the first 5000 of the attenuation over the second, then
+    // silence; the high tone went at once when it began.
+    const double fadeEnd = rec.SilenceFrom(2600);
+    ASSERT_GT(fadeEnd, 0);
+    EXPECT_NEAR(fadeEnd, 3500, 2 * kStepMs + 5);
+    for (double before : {750.0, 500.0, 250.0}) {
+        const double expected = Level(0.5, -5000 * (1000 - before) / 1000);
+        EXPECT_NEAR(rec.Rms(0, fadeEnd - before - 10, 20), expected, 0.15 * expected) << before;
+    }
+    EXPECT_NEAR(rec.Rms(1, fadeEnd - 900, 100), rec.Rms(0, fadeEnd - 900, 100), 0.05 * full);
+
+    // The flow waited for the fade: 300 ms of silence (and the frames that
+    // see the sound gone and start the next at -100 dB), then the fade in
+    // from 50 dB down to full over 400 ms.
+    const double fadeInStart = rec.SoundFrom(fadeEnd);
+    ASSERT_GT(fadeInStart, 0);
+    EXPECT_GE(fadeInStart - fadeEnd, 300);
+    EXPECT_LE(fadeInStart - fadeEnd, 300 + 4 * kStepMs);
+    for (double after : {100.0, 200.0, 300.0}) {
+        const double expected = Level(0.5, -5000 + 5000 * after / 400);
+        EXPECT_NEAR(rec.Rms(0, fadeInStart + after - 10, 20), expected, 0.2 * expected) << after;
+    }
+    EXPECT_NEAR(rec.Rms(0, fadeInStart + 450, 100), full, 0.03 * full);
+}
+
+}  // namespace vesk::test
