@@ -25,9 +25,11 @@ else
   rm -f "$shots"/frame-*.png
   args=()
   for f in 0 60 120 300 419 465 599; do args+=(--screenshot "$(printf '%d:%s/frame-%03d.png' "$f" "$shots" "$f")"); done
-  build/veskplay --headless --frames 600 --input demo/input.txt "${args[@]}" --trace "$out/trace.txt" --dump-vars "$out/vars.txt" "$game"
+  build/veskplay --headless --frames 600 --input demo/input.txt "${args[@]}" --audio-out "$out/sound.wav" \
+    --trace "$out/trace.txt" --dump-vars "$out/vars.txt" "$game"
   echo "demo: there is no display, so the game ran headless; its frames are in $shots:"
   ls "$shots"
+  echo "demo: and what it played (the tune and the clicks) is in $out/sound.wav"
 fi
 echo "demo: the game ran $(wc -l < "$out/trace.txt") traced commands; its variables at the end:"
 cat "$out/vars.txt"
