@@ -120,3 +120,36 @@ TEST(GameSound, LevelsBalanceMixingStopsAndFadesAreWhatThePlayerPlays) {
 }
 
 }  // namespace vesk::test
+
+namespace vesk::test {
+
+// A long sound saved while playing resumes where it was after loading; a
+// short one that does not loop comes back stopped.
+TEST(GameSound, ASavedGameResumesLongSoundsAndDropsShortOnes) {
+    const std::string game = BuildGame("soundsave", {{"long.wav", Bytes(MakeWav({44100, 2, 5.0, 441.0, 0.5}))},
+                                                     {"short.wav", Bytes(MakeWav({44100, 2, 2.0, 882.0, 0.5}))}});
+    TTempDir dir;
+    const std::string wav = dir / "out.wav";
+    const TGameRun r = PlayFolder(game, 400, kStepMs, {}, {}, "--audio-out '" + wav + "'");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const TRecording rec = ReadRecording(wav);
+    const double full = Level(0.5);
+    // Before the save: the long sound on the left, the short on the right.
+    EXPECT_NEAR(rec.Rms(0, 200, 600), full, 0.03 * full);
+    EXPECT_NEAR(rec.Rms(1, 200, 600), full, 0.03 * full);
+    // Stopped, then loaded: the long one comes back.
+    const double stopped = rec.SilenceFrom(1000);
+    ASSERT_GT(stopped, 0);
+    const double resumed = rec.SoundFrom(stopped);
+    ASSERT_GT(resumed, 0);
+    EXPECT_NEAR(resumed - stopped, 500, 4 * kStepMs);
+    EXPECT_NEAR(rec.Rms(0, resumed + 100, 1000), full, 0.03 * full);
+    // The short one does not, though its second had not run out.
+    EXPECT_LT(rec.Rms(1, resumed, 1000), 1);
+    // The long one resumed about a second in: it ends four seconds later,
+    // not five.
+    const double ended = rec.SilenceFrom(resumed + 100);
+    EXPECT_NEAR(ended - resumed, 4000, 4 * kStepMs);
+}
+
+}  // namespace vesk::test
