@@ -32,7 +32,7 @@ const std::vector<std::vector<std::uint8_t>>& OggFiles() {
 }
 
 const std::vector<std::uint8_t>& Film() {
-    static const auto film = test::MakeWmv({800, 600, 25, 25});
+    static const auto film = test::MakeWmv({800, 600, 25, 25, {}});
     return film;
 }
 

@@ -25,8 +25,16 @@ TVeskHandle veskVidmanAdd(const char* fileName, void* stream, int32_t grabFrames
     if (!stream) return 0;
     // Films keep time with the player's clock, which comes with its output.
     TSoundMixer::Instance().Connect();
-    auto item = TVideoItem::Open(TAvInput::Open(PlayerStreamSource(stream), fileName), grabFrames != 0);
-    return item ? Videos().Add(std::move(item)) : 0;
+    // The pictures and the sound are read through two views of the stream,
+    // the sound on the output's thread.
+    auto [pictures, sound] = SplitSource(PlayerStreamSource(stream));
+    std::shared_ptr<TSoundItem> soundtrack;
+    if (auto decoder = TAudioDecoder::Open(TAvInput::Open(std::move(sound), fileName), kOutputRate, kOutputChannels))
+        soundtrack = std::make_shared<TSoundItem>(std::move(decoder));
+    auto item = TVideoItem::Open(TAvInput::Open(std::move(pictures), fileName), grabFrames != 0, soundtrack);
+    if (!item) return 0;
+    if (soundtrack) TSoundMixer::Instance().Add(soundtrack);
+    return Videos().Add(std::move(item));
 }
 
 void veskVidmanDel(TVeskHandle h) { Videos().Remove(h); }

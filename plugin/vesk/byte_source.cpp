@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "plugin/vesk/vesk_state.h"
 
@@ -75,7 +76,47 @@ private:
     std::int64_t pos_ = 0;
 };
 
+// The source two views share, and the lock that keeps one view's seek and
+// read together.
+struct TSharedSource {
+    std::mutex lock;
+    std::unique_ptr<TByteSource> source;
+};
+
+class TSourceView final : public TByteSource {
+public:
+    explicit TSourceView(std::shared_ptr<TSharedSource> shared) : shared_(std::move(shared)) {}
+
+    int Read(std::uint8_t* buffer, int count) override {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        shared_->source->Seek(pos_);
+        const int n = shared_->source->Read(buffer, count);
+        pos_ += n;
+        return n;
+    }
+    std::int64_t Seek(std::int64_t pos) override {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        return pos_ = std::clamp<std::int64_t>(pos, 0, shared_->source->Size());
+    }
+    std::int64_t Position() override { return pos_; }
+    std::int64_t Size() override {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        return shared_->source->Size();
+    }
+
+private:
+    std::shared_ptr<TSharedSource> shared_;
+    std::int64_t pos_ = 0;
+};
+
 }  // namespace
+
+std::pair<std::unique_ptr<TByteSource>, std::unique_ptr<TByteSource>> SplitSource(
+    std::unique_ptr<TByteSource> source) {
+    auto shared = std::make_shared<TSharedSource>();
+    shared->source = std::move(source);
+    return {std::make_unique<TSourceView>(shared), std::make_unique<TSourceView>(shared)};
+}
 
 std::unique_ptr<TByteSource> PlayerStreamSource(void* stream) {
     return std::make_unique<TPlayerStream>(stream);

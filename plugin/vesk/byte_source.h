@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vesk::plugin {
@@ -23,5 +24,10 @@ public:
 // through its free-object callback when the source goes.
 std::unique_ptr<TByteSource> PlayerStreamSource(void* stream);
 std::unique_ptr<TByteSource> MemorySource(std::vector<std::uint8_t> bytes);
+// Two views of one source that two threads may read (a film's pictures and
+// its soundtrack): each keeps its own position, and every read seeks the
+// shared source to it under one lock.
+std::pair<std::unique_ptr<TByteSource>, std::unique_ptr<TByteSource>> SplitSource(
+    std::unique_ptr<TByteSource> source);
 
 }  // namespace vesk::plugin

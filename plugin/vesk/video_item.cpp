@@ -23,7 +23,8 @@ bool Usable(const TVeskRect& r) {
 
 }  // namespace
 
-std::unique_ptr<TVideoItem> TVideoItem::Open(std::unique_ptr<TAvInput> input, bool grabFrames) {
+std::unique_ptr<TVideoItem> TVideoItem::Open(std::unique_ptr<TAvInput> input, bool grabFrames,
+                                             std::shared_ptr<TSoundItem> soundtrack) {
     if (!input) return nullptr;
     std::unique_ptr<TVideoItem> v(new TVideoItem);
     v->codec_ = OpenDecoder(input->Format(), AVMEDIA_TYPE_VIDEO, &v->stream_);
@@ -49,10 +50,14 @@ std::unique_ptr<TVideoItem> TVideoItem::Open(std::unique_ptr<TAvInput> input, bo
     v->destination_ = v->source_;
     v->grab_ = grabFrames;
     v->input_ = std::move(input);
+    v->sound_ = std::move(soundtrack);
     return v;
 }
 
-TVideoItem::~TVideoItem() { sws_freeContext(sws_); }
+TVideoItem::~TVideoItem() {
+    if (sound_) TSoundMixer::Instance().Remove(sound_.get());
+    sws_freeContext(sws_);
+}
 
 std::int64_t TVideoItem::Now() const { return TSoundMixer::Instance().NowMs(); }
 
@@ -116,6 +121,10 @@ void TVideoItem::Advance() {
         }
         Seek(0);
         startMs_ = Now();
+        if (sound_) {
+            sound_->SetPositionMs(0);
+            sound_->Play();
+        }
     }
 }
 
@@ -136,6 +145,7 @@ void TVideoItem::Play() {
     startMs_ = Now() - heldMs_;
     playing_ = true;
     paused_ = false;
+    if (sound_ && !suspended_) sound_->Play();
 }
 
 void TVideoItem::Pause() {
@@ -143,6 +153,7 @@ void TVideoItem::Pause() {
     if (!playing_ || paused_) return;
     heldMs_ = ClockMs();
     paused_ = true;
+    if (sound_) sound_->Pause();
 }
 
 bool TVideoItem::IsPlaying() {
@@ -179,6 +190,7 @@ void TVideoItem::SetPositionMs(std::int32_t ms) {
     Seek(at);
     heldMs_ = at;
     startMs_ = Now() - at;
+    if (sound_) sound_->SetPositionMs(static_cast<std::int32_t>(at));
 }
 
 std::int32_t TVideoItem::Volume() {
@@ -189,6 +201,7 @@ std::int32_t TVideoItem::Volume() {
 void TVideoItem::SetVolume(std::int32_t v) {
     std::lock_guard<std::mutex> guard(lock_);
     volume_ = std::clamp(v, -10000, 0);
+    if (sound_) sound_->SetVolume(volume_);
 }
 
 std::int32_t TVideoItem::Pan() {
@@ -199,6 +212,7 @@ std::int32_t TVideoItem::Pan() {
 void TVideoItem::SetPan(std::int32_t p) {
     std::lock_guard<std::mutex> guard(lock_);
     pan_ = std::clamp(p, -10000, 10000);
+    if (sound_) sound_->SetPan(pan_);
 }
 
 bool TVideoItem::AutoRepeat() {
@@ -269,6 +283,7 @@ void TVideoItem::Suspend() {
     if (suspended_) return;
     heldMs_ = ClockMs();
     suspended_ = true;
+    if (sound_) sound_->Pause();
 }
 
 void TVideoItem::Resume() {
@@ -276,6 +291,7 @@ void TVideoItem::Resume() {
     if (!suspended_) return;
     suspended_ = false;
     startMs_ = Now() - heldMs_;
+    if (sound_ && playing_ && !paused_ && !ended_) sound_->Play();
 }
 
 }  // namespace vesk::plugin

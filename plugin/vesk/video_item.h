@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plugin/vesk/av_input.h"
+#include "plugin/vesk/sound_item.h"
 #include "plugin/vesk/vesk_api.h"
 
 struct SwsContext;
@@ -21,7 +22,11 @@ inline constexpr int kMaxVideoSide = 4096;
 // Everything runs on the caller's thread under the item's lock.
 class TVideoItem {
 public:
-    static std::unique_ptr<TVideoItem> Open(std::unique_ptr<TAvInput> input, bool grabFrames);
+    // soundtrack (may be null) is the film's sound, already in the mixer:
+    // it plays, pauses, moves and loops with the pictures and takes the
+    // film's volume and pan; the item takes it out of the mixer when it goes.
+    static std::unique_ptr<TVideoItem> Open(std::unique_ptr<TAvInput> input, bool grabFrames,
+                                            std::shared_ptr<TSoundItem> soundtrack = nullptr);
     ~TVideoItem();
 
     void Play();
@@ -83,6 +88,7 @@ private:
     bool fresh_ = false, converted_ = false;
     TVeskRect source_{}, destination_{};
     SwsContext* sws_ = nullptr;
+    std::shared_ptr<TSoundItem> sound_;
     std::vector<std::uint8_t> pixels_;
     TVeskFrame frame_{};
 };

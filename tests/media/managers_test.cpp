@@ -30,7 +30,7 @@ protected:
         Write("tone.wav", test::MakeWav({22050, 1, 0.5}));
         Write("long.wav", test::MakeWav({22050, 1, 2.0}));
         Write("tone.wma", test::MakeWma({44100, 2, 0.5}));
-        Write("film.wmv", test::MakeWmv({64, 48, 25, 10}));
+        Write("film.wmv", test::MakeWmv({64, 48, 25, 10, {}}));
         Write("broken.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
         context_.Dll = dll_.get();
         context_.Files = &files_;

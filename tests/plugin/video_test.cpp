@@ -18,7 +18,7 @@ int GreyOf(int luma) { return static_cast<int>(std::lround((luma - 16) * 255.0 /
 class Video : public PluginTest {};
 
 TEST_F(Video, FramesFollowTheClockAtTheDestinationSize) {
-    const TFilm film{160, 120, 25, 25};
+    const TFilm film{160, 120, 25, 25, {}};
     const TVeskHandle h = Api().veskVidmanAdd("film.wmv", Stream(MakeWmv(film)), -1);
     ASSERT_NE(h, 0);
     EXPECT_EQ(Api().veskVideoGetSourceWidth(h), 160);
@@ -74,7 +74,7 @@ TEST_F(Video, FramesFollowTheClockAtTheDestinationSize) {
 }
 
 TEST_F(Video, ARepeatingFilmStartsAgain) {
-    const TVeskHandle h = Api().veskVidmanAdd("film.wmv", Stream(MakeWmv({64, 48, 25, 10})), 0);
+    const TVeskHandle h = Api().veskVidmanAdd("film.wmv", Stream(MakeWmv({64, 48, 25, 10, {}})), 0);
     ASSERT_NE(h, 0);
     Api().veskVideoSetAutoRepeat(h, -1);
     Api().veskVideoPlay(h);

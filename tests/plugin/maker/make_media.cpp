@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <functional>
 #include <numbers>
 #include <stdexcept>
@@ -26,23 +27,35 @@ void Check(int result, const char* what) {
     if (result < 0) throw std::runtime_error(std::string("making test media: ") + what);
 }
 
-// Encodes frames from produce (which fills an allocated frame and returns
-// false when there are no more) with encoder into muxer, all in memory.
-std::vector<std::uint8_t> Encode(const char* muxer, const char* encoder,
-                                 const std::function<void(AVCodecContext&)>& setup,
-                                 const std::function<bool(AVFrame&, std::int64_t index, const AVCodecContext&)>& produce) {
+// One stream of a file being made: its encoder, the encoder's settings,
+// and produce, which fills an allocated frame and returns false when there
+// are no more.
+struct TTrack {
+    const char* encoder;
+    std::function<void(AVCodecContext&)> setup;
+    std::function<bool(AVFrame&, std::int64_t index, const AVCodecContext&)> produce;
+};
+
+// Encodes every track's frames into one file of muxer, in memory.
+std::vector<std::uint8_t> Encode(const char* muxer, const std::vector<TTrack>& tracks) {
     AVFormatContext* format = nullptr;
     Check(avformat_alloc_output_context2(&format, nullptr, muxer, nullptr), "muxer");
-    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
-    if (!codec) throw std::runtime_error(std::string("no encoder ") + encoder);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    setup(*ctx);
-    if (format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    ctx->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
-    Check(avcodec_open2(ctx, codec, nullptr), "encoder");
-    AVStream* stream = avformat_new_stream(format, nullptr);
-    Check(avcodec_parameters_from_context(stream->codecpar, ctx), "parameters");
-    stream->time_base = ctx->time_base;
+    std::vector<AVCodecContext*> contexts;
+    std::vector<AVStream*> streams;
+    for (const TTrack& track : tracks) {
+        const AVCodec* codec = avcodec_find_encoder_by_name(track.encoder);
+        if (!codec) throw std::runtime_error(std::string("no encoder ") + track.encoder);
+        AVCodecContext* ctx = avcodec_alloc_context3(codec);
+        track.setup(*ctx);
+        if (format->oformat->flags & AVFMT_GLOBALHEADER) ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        ctx->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
+        Check(avcodec_open2(ctx, codec, nullptr), "encoder");
+        AVStream* stream = avformat_new_stream(format, nullptr);
+        Check(avcodec_parameters_from_context(stream->codecpar, ctx), "parameters");
+        stream->time_base = ctx->time_base;
+        contexts.push_back(ctx);
+        streams.push_back(stream);
+    }
     // Some muxers (ASF) write a broken file to an output they cannot seek
     // back in, so the file is written to disk and read back.
     static std::atomic<int> serial{0};
@@ -53,22 +66,25 @@ std::vector<std::uint8_t> Encode(const char* muxer, const char* encoder,
     Check(avformat_write_header(format, nullptr), "header");
 
     AVPacket* packet = av_packet_alloc();
-    auto drain = [&] {
-        while (avcodec_receive_packet(ctx, packet) == 0) {
-            av_packet_rescale_ts(packet, ctx->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            Check(av_interleaved_write_frame(format, packet), "write");
-        }
-    };
     AVFrame* frame = av_frame_alloc();
-    for (std::int64_t i = 0;; ++i) {
-        av_frame_unref(frame);
-        if (!produce(*frame, i, *ctx)) break;
-        Check(avcodec_send_frame(ctx, frame), "encode");
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        AVCodecContext* ctx = contexts[t];
+        auto drain = [&] {
+            while (avcodec_receive_packet(ctx, packet) == 0) {
+                av_packet_rescale_ts(packet, ctx->time_base, streams[t]->time_base);
+                packet->stream_index = streams[t]->index;
+                Check(av_interleaved_write_frame(format, packet), "write");
+            }
+        };
+        for (std::int64_t i = 0;; ++i) {
+            av_frame_unref(frame);
+            if (!tracks[t].produce(*frame, i, *ctx)) break;
+            Check(avcodec_send_frame(ctx, frame), "encode");
+            drain();
+        }
+        avcodec_send_frame(ctx, nullptr);
         drain();
     }
-    avcodec_send_frame(ctx, nullptr);
-    drain();
     Check(av_write_trailer(format), "trailer");
     avio_closep(&format->pb);
     std::ifstream file(path, std::ios::binary);
@@ -76,7 +92,7 @@ std::vector<std::uint8_t> Encode(const char* muxer, const char* encoder,
     std::filesystem::remove(path);
     av_frame_free(&frame);
     av_packet_free(&packet);
-    avcodec_free_context(&ctx);
+    for (AVCodecContext* ctx : contexts) avcodec_free_context(&ctx);
     avformat_free_context(format);
     return out;
 }
@@ -85,32 +101,32 @@ double Sample(const TTone& t, std::int64_t n) {
     return t.amplitude * std::sin(2 * std::numbers::pi * t.frequency * static_cast<double>(n) / t.rate);
 }
 
-std::vector<std::uint8_t> EncodeTone(const TTone& t, const char* muxer, const char* encoder, AVSampleFormat fmt) {
+TTrack ToneTrack(const TTone& t, const char* encoder, AVSampleFormat fmt) {
     const std::int64_t total = std::llround(t.seconds * t.rate);
-    std::int64_t done = 0;
-    int chunk = 1024;
-    return Encode(
-        muxer, encoder,
-        [&](AVCodecContext& c) {
+    auto done = std::make_shared<std::int64_t>(0);
+    auto chunk = std::make_shared<int>(1024);
+    return TTrack{
+        encoder,
+        [t, fmt](AVCodecContext& c) {
             c.sample_rate = t.rate;
             c.sample_fmt = fmt;
             av_channel_layout_default(&c.ch_layout, t.channels);
             c.time_base = {1, t.rate};
             c.bit_rate = 32000 * t.channels;
         },
-        [&](AVFrame& f, std::int64_t, const AVCodecContext& c) {
+        [t, fmt, total, done, chunk](AVFrame& f, std::int64_t, const AVCodecContext& c) {
             // Encoders of fixed frames take exactly their frame size.
-            if (c.frame_size > 0) chunk = c.frame_size;
-            if (done >= total) return false;
-            const int n = static_cast<int>(std::min<std::int64_t>(chunk, total - done));
+            if (c.frame_size > 0) *chunk = c.frame_size;
+            if (*done >= total) return false;
+            const int n = static_cast<int>(std::min<std::int64_t>(*chunk, total - *done));
             f.nb_samples = n;
             f.format = fmt;
             f.sample_rate = t.rate;
             av_channel_layout_default(&f.ch_layout, t.channels);
-            f.pts = done;
+            f.pts = *done;
             Check(av_frame_get_buffer(&f, 0), "frame");
             for (int i = 0; i < n; ++i) {
-                const double s = Sample(t, done + i);
+                const double s = Sample(t, *done + i);
                 for (int c = 0; c < t.channels; ++c) {
                     switch (fmt) {
                     case AV_SAMPLE_FMT_S16: reinterpret_cast<std::int16_t*>(f.data[0])[i * t.channels + c] =
@@ -121,9 +137,13 @@ std::vector<std::uint8_t> EncodeTone(const TTone& t, const char* muxer, const ch
                     }
                 }
             }
-            done += n;
+            *done += n;
             return true;
-        });
+        }};
+}
+
+std::vector<std::uint8_t> EncodeTone(const TTone& t, const char* muxer, const char* encoder, AVSampleFormat fmt) {
+    return Encode(muxer, {ToneTrack(t, encoder, fmt)});
 }
 
 }  // namespace
@@ -136,8 +156,8 @@ std::vector<std::uint8_t> MakeWma(const TTone& t) { return EncodeTone(t, "asf", 
 int TestPatternLuma(int frame) { return 32 + (frame * 8) % 192; }
 
 std::vector<std::uint8_t> MakeWmv(const TFilm& film) {
-    return Encode(
-        "asf", "wmv2",
+    std::vector<TTrack> tracks{{
+        "wmv2",
         [&](AVCodecContext& c) {
             c.width = film.width;
             c.height = film.height;
@@ -160,7 +180,9 @@ std::vector<std::uint8_t> MakeWmv(const TFilm& film) {
             for (int p = 1; p < 3; ++p)
                 for (int y = 0; y < film.height / 2; ++y) std::fill_n(f.data[p] + y * f.linesize[p], film.width / 2, 128);
             return true;
-        });
+        }}};
+    if (film.sound) tracks.push_back(ToneTrack(*film.sound, "wmav2", AV_SAMPLE_FMT_FLTP));
+    return Encode("asf", tracks);
 }
 
 }  // namespace vesk::test

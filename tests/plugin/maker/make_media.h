@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vesk::test {
@@ -26,6 +27,7 @@ struct TFilm {
     int height = 120;
     int fps = 25;
     int frames = 25;
+    std::optional<TTone> sound;  // a soundtrack in Windows Media audio
 };
 
 int TestPatternLuma(int frame);
