@@ -153,3 +153,55 @@ TEST(GameSound, ASavedGameResumesLongSoundsAndDropsShortOnes) {
 }
 
 }  // namespace vesk::test
+
+namespace vesk::test {
+
+// A one-second stereo WAV at 44.1 kHz of a 441 Hz tone whose first half
+// is loud (amplitude 0.5) and second half quiet (0.1), written by hand.
+std::string Halves() {
+    std::string bytes;
+    auto u32 = [&bytes](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&bytes](std::uint16_t v) {
+        bytes.push_back(static_cast<char>(v));
+        bytes.push_back(static_cast<char>(v >> 8));
+    };
+    const std::uint32_t frames = 44100, data = frames * 4;
+    bytes += "RIFF";
+    u32(36 + data);
+    bytes += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(44100);
+    u32(44100 * 4);
+    u16(4);
+    u16(16);
+    bytes += "data";
+    u32(data);
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        const double a = f < frames / 2 ? 0.5 : 0.1;
+        const auto v = static_cast<std::int16_t>(std::lrint(a * 32767 * std::sin(2 * M_PI * 441.0 * f / 44100)));
+        u16(static_cast<std::uint16_t>(v));
+        u16(static_cast<std::uint16_t>(v));
+    }
+    return bytes;
+}
+
+// The loop goes back to the repeat position, not to the start: after the
+// first second only the quiet half is heard.
+TEST(GameSound, ALoopRestartsAtItsRepeatPosition) {
+    const std::string game = BuildGame("soundloop", {{"halves.wav", Halves()}});
+    TTempDir dir;
+    const std::string wav = dir / "out.wav";
+    const TGameRun r = PlayFolder(game, 200, kStepMs, {}, {}, "--audio-out '" + wav + "'");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const TRecording rec = ReadRecording(wav);
+    const double loud = Level(0.5), quiet = Level(0.1);
+    EXPECT_NEAR(rec.Rms(0, 100, 300), loud, 0.03 * loud);
+    EXPECT_NEAR(rec.Rms(0, 600, 300), quiet, 0.05 * quiet);
+    for (double at : {1100.0, 1600.0, 2100.0}) EXPECT_NEAR(rec.Rms(0, at, 300), quiet, 0.05 * quiet) << at;
+}
+
+}  // namespace vesk::test
