@@ -190,8 +190,9 @@ std::string Halves() {
 }
 
 // The loop goes back to the repeat position, not to the start: after the
-// first second only the quiet half is heard.
-TEST(GameSound, ALoopRestartsAtItsRepeatPosition) {
+// first second only the quiet half is heard, until MediaPlay starts the
+// sound again from the beginning.
+TEST(GameSound, ALoopRestartsAtItsRepeatPositionAndMediaPlayFromTheStart) {
     const std::string game = BuildGame("soundloop", {{"halves.wav", Halves()}});
     TTempDir dir;
     const std::string wav = dir / "out.wav";
@@ -202,6 +203,7 @@ TEST(GameSound, ALoopRestartsAtItsRepeatPosition) {
     EXPECT_NEAR(rec.Rms(0, 100, 300), loud, 0.03 * loud);
     EXPECT_NEAR(rec.Rms(0, 600, 300), quiet, 0.05 * quiet);
     for (double at : {1100.0, 1600.0, 2100.0}) EXPECT_NEAR(rec.Rms(0, at, 300), quiet, 0.05 * quiet) << at;
+    EXPECT_NEAR(rec.Rms(0, 2700, 300), loud, 0.03 * loud);
 }
 
 }  // namespace vesk::test
