@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/stream_io.h"
-#include "components/kinds/vsound.h"
+#include "components/kinds/sound_items.h"
 #include "components/registry/vbaselist.h"
 #include "script/callman.h"
 #include "script/com_wait.h"
