@@ -124,7 +124,7 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
         try {
             scripted = ReadInputScript(o.InputFile);
         } catch (const EVeskError& e) {
-            std::fprintf(stderr, "veskplay: %s\n", e.what());
+            std::fprintf(stderr, "veskplay: %s\n", TerminalText(e.what()).c_str());
             return 2;
         }
     }
@@ -159,7 +159,7 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
                     try {
                         SaveScreenshot(run.Screen().BackBuffer(), shot.File);
                     } catch (const EVeskError& e) {
-                        std::fprintf(stderr, "veskplay: screenshot %s: %s\n", shot.File.c_str(), e.what());
+                        std::fprintf(stderr, "veskplay: screenshot %s: %s\n", shot.File.c_str(), TerminalText(e.what()).c_str());
                         status = 2;
                     }
                 }

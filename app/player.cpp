@@ -163,7 +163,7 @@ private:
         try {
             headless->RecordAudio(platform::OpenFile(options_.audioOutFile, platform::FileMode::Create));
         } catch (const EStreamError& e) {
-            std::fprintf(stderr, "veskplay: %s\n", e.what());
+            std::fprintf(stderr, "veskplay: %s\n", TerminalText(e.what()).c_str());
             return false;
         }
         return true;
@@ -197,7 +197,7 @@ int PlayerMain(const std::vector<std::string>& argv, const TPlatformFactory& mak
     try {
         options = ParsePlayerOptions(argv);
     } catch (const EVeskError& e) {
-        std::fprintf(stderr, "veskplay: %s\n\n%s", e.what(), PlayerUsage());
+        std::fprintf(stderr, "veskplay: %s\n\n%s", TerminalText(e.what()).c_str(), PlayerUsage());
         return 2;
     }
     if (options.help) {

@@ -11,6 +11,13 @@ namespace vesk {
 std::string SjisToUtf8(std::string_view sjis);
 std::string Utf8ToSjis(std::string_view utf8);
 
+// The one edge to a terminal or a log: a message made inside the engine
+// (Shift-JIS) becomes UTF-8; one that is already valid UTF-8 (the tool's
+// own messages, which quote its UTF-8 sources) passes unchanged. A message
+// is one or the other as a whole: never join text of both encodings.
+std::string TerminalText(std::string_view message);
+bool IsValidUtf8(std::string_view text);
+
 // A Shift-JIS string from a UTF-8 literal in our own sources, converted once
 // and kept: messages and labels are written readably in the code.
 const std::string& Sj(const char* utf8Literal);

@@ -36,7 +36,7 @@ void ListSavedGames(TVrFileCollection& archive) {
             const std::int32_t version = ReadGameRecordHead(s, title);
             std::printf("  slot %s  version %d  %s\n", slot.c_str(), version, SjisToUtf8(title).c_str());
         } catch (const std::exception& e) {
-            std::printf("  slot %s  damaged: %s\n", slot.c_str(), SjisToUtf8(e.what()).c_str());
+            std::printf("  slot %s  damaged: %s\n", slot.c_str(), TerminalText(e.what()).c_str());
         }
     }
 }

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
             return v.run(std::vector<std::string>(all.begin() + 1, all.end()));
         } catch (const std::exception& e) {
             // Engine messages are Shift-JIS; the terminal wants UTF-8.
-            std::fprintf(stderr, "vesk %s: %s\n", v.name, vesk::SjisToUtf8(e.what()).c_str());
+            std::fprintf(stderr, "vesk %s: %s\n", v.name, vesk::TerminalText(e.what()).c_str());
             return 1;
         }
     }

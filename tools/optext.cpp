@@ -376,7 +376,7 @@ std::unique_ptr<TVeskParser> TextToOpList(const std::string& utf8) {
     try {
         CompileExpression(Utf8ToSjis(text), *list);
     } catch (const EVeskError& e) {
-        throw EVeskError(SjisToUtf8(e.what()) + " in '" + text + "'");
+        throw EVeskError(std::string(e.what()) + " in '" + Utf8ToSjis(text) + "'");
     }
     return list;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/cp932.h"
 #include "common/error.h"
 
 namespace vesk::tool {
@@ -10,7 +11,7 @@ namespace vesk::tool {
 class TSourceError : public EVeskError {
 public:
     TSourceError(const std::string& file, int line, const std::string& message)
-        : EVeskError(file + ":" + std::to_string(line) + ": " + message) {}
+        : EVeskError(file + ":" + std::to_string(line) + ": " + TerminalText(message)) {}
 };
 
 }  // namespace vesk::tool

@@ -49,7 +49,7 @@ int Unpack(const TVerbArgs& a) {
             auto out = platform::OpenFile(path, platform::FileMode::Create);
             out->WriteBuffer(content.Data(), content.Size());
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "vesk unpack: %s: %s\n", shown.c_str(), SjisToUtf8(e.what()).c_str());
+            std::fprintf(stderr, "vesk unpack: %s: %s\n", shown.c_str(), TerminalText(e.what()).c_str());
             ++failed;
         }
     }

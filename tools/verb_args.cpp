@@ -43,7 +43,7 @@ int RunVerb(const char* verb, const char* usage, const std::vector<std::string>&
         std::fprintf(stderr, "vesk %s: %s\n\n%s", verb, e.what(), usage);
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vesk %s: %s\n", verb, SjisToUtf8(e.what()).c_str());
+        std::fprintf(stderr, "vesk %s: %s\n", verb, TerminalText(e.what()).c_str());
         return 1;
     }
 }
