@@ -67,24 +67,6 @@ public:
     std::uint8_t CompoType() const override { return LT_WAVE; }
 };
 
-class TVeskSlider : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_SLIDER; }
-};
-
-class TVeskScrollbar : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_SCROLLBAR; }
-};
-
-class TVeskGauge : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_GAUGE; }
-};
-
 // Non-visual kinds.
 class TVeskHttp : public TVeskComponent {
 public:
