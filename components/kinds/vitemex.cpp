@@ -1,5 +1,6 @@
 #include "components/kinds/vitemex.h"
 
+#include "components/kinds/vedit.h"
 #include "components/kinds/vgauge.h"
 #include "components/kinds/vscrollbar.h"
 #include "components/kinds/vslider.h"

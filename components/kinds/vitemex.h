@@ -31,22 +31,10 @@ public:
     std::uint8_t CompoType() const override { return LT_CINEMA; }
 };
 
-class TVeskEdit : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_EDIT; }
-};
-
 class TVeskFire : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_FIRE; }
-};
-
-class TVeskMemo : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_MEMO; }
 };
 
 class TVeskParticle : public TVeskControl {
