@@ -1,5 +1,10 @@
 #include "components/kinds/vitemex.h"
 
+#include "components/kinds/vedit.h"
+#include "components/kinds/vgauge.h"
+#include "components/kinds/vscrollbar.h"
+#include "components/kinds/vslider.h"
+
 namespace vesk {
 
 std::unique_ptr<TVeskObject> CreateComponent(std::uint8_t kind, TVeskBaseList* owner) {

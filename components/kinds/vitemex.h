@@ -33,22 +33,10 @@ public:
     std::uint8_t CompoType() const override { return LT_CINEMA; }
 };
 
-class TVeskEdit : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_EDIT; }
-};
-
 class TVeskFire : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_FIRE; }
-};
-
-class TVeskMemo : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_MEMO; }
 };
 
 class TVeskParticle : public TVeskControl {
@@ -61,24 +49,6 @@ class TVeskWave : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_WAVE; }
-};
-
-class TVeskSlider : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_SLIDER; }
-};
-
-class TVeskScrollbar : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_SCROLLBAR; }
-};
-
-class TVeskGauge : public TVeskControl {
-public:
-    using TVeskControl::TVeskControl;
-    std::uint8_t CompoType() const override { return LT_GAUGE; }
 };
 
 // Non-visual kinds.

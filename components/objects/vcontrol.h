@@ -186,8 +186,9 @@ public:
     virtual void MouseMoved();
     virtual void MouseIn();
     virtual void MouseOut();
-    // Every frame while the control holds the mouse capture.
-    virtual void CapturedUpdate() {}
+    // Every frame while the control holds the mouse capture, with the
+    // frame's elapsed milliseconds (held parts repeat by them).
+    virtual void CapturedUpdate(std::int32_t /*elapsedMs*/) {}
     // The wheel turned over the control: steps down (positive) or up, before
     // its wheel events are queued. Lists scroll by it.
     virtual void MouseWheel(int /*steps*/) {}

@@ -120,6 +120,13 @@ void TInputState::BeginFrame(std::int32_t elapsedMs) {
     rawUp_.clear();
 }
 
+void TInputState::ForgetKeys() {
+    for (TKey& k : keys_) k.pressed = k.repeat = false;
+    wentDown_.clear();
+    wentUp_.clear();
+    repeated_.clear();
+}
+
 void TInputState::SetMouseX(std::int32_t x) {
     mouseX_ = x;
     if (MoveCursor) MoveCursor(mouseX_, mouseY_);

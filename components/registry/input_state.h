@@ -47,6 +47,9 @@ public:
     const std::vector<int>& WentDown() const { return wentDown_; }
     const std::vector<int>& WentUp() const { return wentUp_; }
     const std::vector<int>& Repeated() const { return repeated_; }
+    // This frame's key flags and lists are forgotten (a text field took the
+    // keyboard); held keys stay held.
+    void ForgetKeys();
 
     // Called when a script sets the mouse position (game coordinates).
     std::function<void(std::int32_t, std::int32_t)> MoveCursor;

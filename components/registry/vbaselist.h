@@ -230,7 +230,7 @@ private:
     std::unique_ptr<TVeskBase> MakeBase(int number);
     TCustomWipe* MakeTransition(int from, int kind, bool flag, std::int32_t duration);
     void StepTransition();
-    void MousePass(TVeskBase& base);
+    void MousePass(TVeskBase& base, std::int32_t elapsedMs);
     // obj when it is still registered, else nullptr.
     TVeskControl* Registered(TObjectId id) const;
     // The control under the mouse takes the cursor it asks for.

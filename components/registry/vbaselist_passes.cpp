@@ -156,7 +156,7 @@ void TVeskBaseList::ShowCursorFile(const std::string& file) {
     cursorWindow_->ShowDefaultCursor();
 }
 
-void TVeskBaseList::MousePass(TVeskBase& base) {
+void TVeskBaseList::MousePass(TVeskBase& base, std::int32_t elapsedMs) {
     TBaseMouse& m = base.Mouse;
     if (input_) {
         m.Moved = m.Moved || input_->MouseX() != m.X || input_->MouseY() != m.Y;
@@ -196,7 +196,7 @@ void TVeskBaseList::MousePass(TVeskBase& base) {
                 m.Capture &= ~kCaptureRight;
             }
             if (m.Moved && (captured = Registered(m.Hover))) captured->MouseMoved();
-            if ((captured = Registered(m.Hover))) captured->CapturedUpdate();
+            if ((captured = Registered(m.Hover))) captured->CapturedUpdate(elapsedMs);
             m.Moved = false;
             return;
         }
@@ -232,9 +232,9 @@ void TVeskBaseList::MousePass(TVeskBase& base) {
     m.Moved = false;
 }
 
-void TVeskBaseList::InputPass(std::int32_t) {
+void TVeskBaseList::InputPass(std::int32_t elapsedMs) {
     if (focusRequested_) SetFocus(ActiveBase().FindFocusable());
-    MousePass(ActiveBase());
+    MousePass(ActiveBase(), elapsedMs);
     if (focused_ && focused_->GetHandleKey() && input_) {
         TVeskControl* f = focused_;
         const TObjectId id = f->Id();
