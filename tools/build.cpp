@@ -12,42 +12,12 @@
 #include "tools/pagetext.h"
 #include "tools/prevmenutext.h"
 #include "tools/projecttext.h"
+#include "tools/source_files.h"
 #include "tools/verbs.h"
 
 namespace vesk::tool {
 
 namespace {
-
-constexpr const char* kProjectSource = "vesk.vkp.txt";
-constexpr const char* kPageSuffix = ".vks.txt";
-constexpr const char* kPrevMenuSuffix = ".vpm.txt";
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string ReadFile(const std::string& path) {
-    auto s = platform::OpenFile(path, platform::FileMode::Read);
-    std::string bytes(static_cast<std::size_t>(s->Size()), '\0');
-    if (!bytes.empty()) s->ReadBuffer(bytes.data(), s->Size());
-    return bytes;
-}
-
-// Every file below folder, as relative paths with "/".
-void ListFiles(const std::string& folder, const std::string& rel, std::vector<std::string>& out) {
-    for (const platform::DirEntry& e : platform::ListDir(folder + rel)) {
-        if (e.isDir) ListFiles(folder, rel + e.name + "/", out);
-        else out.push_back(rel + e.name);
-    }
-}
-
-// The virtual (Shift-JIS, "\"-separated) name of a relative path.
-std::string VirtualName(const std::string& rel) {
-    std::string v = Utf8ToSjis(rel);
-    for (char& c : v)
-        if (c == '/') c = '\\';
-    return v;
-}
 
 int Usage() {
     std::fprintf(stderr,
