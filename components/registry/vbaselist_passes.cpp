@@ -232,7 +232,8 @@ void TVeskBaseList::MousePass(TVeskBase& base) {
     m.Moved = false;
 }
 
-void TVeskBaseList::InputPass(std::int32_t) {
+void TVeskBaseList::InputPass(std::int32_t elapsedMs) {
+    clock_ += std::max(0, elapsedMs);
     if (focusRequested_) SetFocus(ActiveBase().FindFocusable());
     MousePass(ActiveBase());
     if (focused_ && focused_->GetHandleKey() && input_) {
