@@ -49,7 +49,7 @@ void TComPropMotion::Execute(TCallMan& cm) {
     if (!prop) throw EVeskError(Sj("プロパティ指定が不正です"));
     motion->SetPropertyId(static_cast<std::uint8_t>(prop->AsInt()));
     if (const TCustomParam* v = EvalOp(Value)) motion->SetTargetValue(v->AsFloat());
-    if (const TCustomParam* v = EvalOp(Duration)) motion->SetDuration(v->AsInt());
+    if (const TCustomParam* v = EvalOp(Duration)) motion->SetMotionTime(v->AsInt());
     if (const TCustomParam* v = EvalOp(MotionType)) motion->SetMode(static_cast<std::uint8_t>(v->AsInt()));
     if (const TCustomParam* v = EvalOp(Paused)) motion->SetPaused(v->AsBool());
 }

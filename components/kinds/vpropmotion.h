@@ -35,8 +35,8 @@ public:
     void SetPropertyId(std::uint8_t id) { propId_ = id; }
     Extended TargetValue() const { return target_; }
     void SetTargetValue(Extended v) { target_ = v; }
-    std::int32_t Duration() const { return duration_; }
-    void SetDuration(std::int32_t ms) { duration_ = ms; }
+    std::int32_t MotionTime() const { return duration_; }
+    void SetMotionTime(std::int32_t ms) { duration_ = ms; }
     std::uint8_t Mode() const { return mode_; }
     void SetMode(std::uint8_t mode) { mode_ = mode; }
     Extended StartValue() const { return start_; }

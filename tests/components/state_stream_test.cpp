@@ -280,7 +280,7 @@ TEST(StateStream, OlderLayoutsAreReadByTheirOwnRules) {
         EXPECT_EQ(slide->TargetName(), "pic");
         EXPECT_EQ(slide->PropertyId(), PR_LEFT);
         EXPECT_EQ(slide->TargetValue(), 99.5L);
-        EXPECT_EQ(slide->Duration(), 400);
+        EXPECT_EQ(slide->MotionTime(), 400);
         EXPECT_EQ(slide->Mode(), MT_DEC);
         EXPECT_EQ(slide->StartValue(), -1.25L);
         EXPECT_EQ(slide->Elapsed(), 48);

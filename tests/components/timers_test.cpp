@@ -211,7 +211,7 @@ struct Motions : TScene {
         m.SetTargetName(target);
         m.SetPropertyId(static_cast<std::uint8_t>(prop));
         m.SetTargetValue(to);
-        m.SetDuration(ms);
+        m.SetMotionTime(ms);
         m.SetMode(mode);
         return m;
     }
@@ -318,7 +318,7 @@ TEST_F(Motions, AMotionSavedMidRunGoesOnFromItsSavedStart) {
     paused.SetPropertyId(PR_TOP);
     paused.SetTargetValue(-2.5L);
     paused.SetMode(MT_INC);
-    paused.SetDuration(77);
+    paused.SetMotionTime(77);
     SetInt(paused, PR_PAUSED, 1);
     TMemoryStream s;
     r.SaveToStream(s);
@@ -329,12 +329,12 @@ TEST_F(Motions, AMotionSavedMidRunGoesOnFromItsSavedStart) {
     EXPECT_EQ(back->TargetName(), "renamed");
     EXPECT_EQ(back->PropertyId(), PR_LEFT);
     EXPECT_EQ(back->Elapsed(), 48);
-    EXPECT_EQ(back->Duration(), 160);
+    EXPECT_EQ(back->MotionTime(), 160);
     auto* w = dynamic_cast<TVeskPropMotion*>(r.FindByName("waiting"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->TargetValue(), -2.5L);
     EXPECT_EQ(w->Mode(), MT_INC);
-    EXPECT_EQ(w->Duration(), 77);
+    EXPECT_EQ(w->MotionTime(), 77);
     EXPECT_TRUE(w->GetPaused());
     // The saved start (0) is kept, whatever the target holds now.
     TVeskObject& b = *r.FindByName("renamed");

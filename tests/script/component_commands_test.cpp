@@ -746,7 +746,7 @@ TEST_F(ComponentCommands, PropMotionGivesTheMotionItsFields) {
     EXPECT_EQ(m->TargetName(), "box");
     EXPECT_EQ(m->PropertyId(), PR_LEFT);
     EXPECT_EQ(m->TargetValue(), 12.75L);
-    EXPECT_EQ(m->Duration(), 400);
+    EXPECT_EQ(m->MotionTime(), 400);
     EXPECT_EQ(m->Mode(), MT_DEC);
     EXPECT_TRUE(m->GetPaused());
 }
