@@ -152,7 +152,9 @@ TEST_F(Downloads, DestroyingADownloadStopsItAndWaitsForItsThread) {
     TTinyHttpServer server(TBodies{}, true);
     TVeskHttp& h = Http("h");
     SetStr(h, PR_SOURCE, server.Url("/slow"));
-    while (server.Requests() == 0) std::this_thread::sleep_for(5ms);
+    for (const auto until = Clock::now() + 5s; server.Requests() == 0 && Clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_EQ(server.Requests(), 1);
     const auto started = Clock::now();
     r.Destroy(h);
     EXPECT_LT(Clock::now() - started, 5s);
