@@ -345,6 +345,13 @@ TEST_F(Motions, AMotionSavedMidRunGoesOnFromItsSavedStart) {
         seen.push_back(Int(b, PR_LEFT));
     }
     EXPECT_EQ(seen, (std::vector<std::int32_t>{48, 64, 80, 96, 112, 128, 144, 160}));
+    // A motion saved before it ever ran reads its start when it first runs,
+    // as a new one does, instead of jumping to the 0 it was saved with.
+    SetInt(b, PR_TOP, 40);
+    SetInt(*w, PR_PAUSED, 0);
+    Frame(16);
+    EXPECT_EQ(w->StartValue(), 40);
+    EXPECT_EQ(Int(b, PR_TOP), 40);
 }
 
 TEST_F(Motions, ATargetThatWentBeforeTheSaveIsSavedWithoutAName) {
