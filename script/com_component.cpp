@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "common/cp932.h"
+#include "common/error.h"
 #include "components/kinds/vmenu.h"
+#include "components/kinds/vpropmotion.h"
 #include "components/properties/propids.h"
 #include "components/registry/vbaselist.h"
 #include "script/callman.h"
@@ -36,6 +39,23 @@ void TComMenuClose::Execute(TCallMan& cm) {
     if (!obj) return;
     if (auto* c = dynamic_cast<TVeskComponent*>(obj)) c->SetPlayState(3);
     ++cm.CommandIndex;
+}
+
+void TComPropMotion::Execute(TCallMan& cm) {
+    ++cm.CommandIndex;
+    TVeskBaseList* registry = cm.Components().Registry();
+    if (!registry) return;
+    auto* motion = dynamic_cast<TVeskPropMotion*>(registry->CreateKind(LT_PROPMOTION));
+    if (!motion) return;
+    if (const std::string name = OpStr(Name); !name.empty()) motion->SetName(name);
+    if (const std::string target = OpStr(Target); !target.empty()) motion->SetTargetName(target);
+    const TCustomParam* prop = EvalOp(Property);
+    if (!prop) throw EVeskError(Sj("プロパティ指定が不正です"));
+    motion->SetPropertyId(static_cast<std::uint8_t>(prop->AsInt()));
+    if (const TCustomParam* v = EvalOp(Value)) motion->SetTargetValue(v->AsFloat());
+    if (const TCustomParam* v = EvalOp(Duration)) motion->SetMotionTime(v->AsInt());
+    if (const TCustomParam* v = EvalOp(MotionType)) motion->SetMode(static_cast<std::uint8_t>(v->AsInt()));
+    if (const TCustomParam* v = EvalOp(Paused)) motion->SetPaused(v->AsBool());
 }
 
 void TComImgNew::Prepare(TVeskObject& obj) {

@@ -37,7 +37,7 @@ public:
 
 VESK_COMPONENT_COMMAND(TComBoxNew, CK_BOXNEW, LT_BOX)
 VESK_COMPONENT_COMMAND(TComMesNew, CK_MESNEW, LT_MES)
-VESK_COMPONENT_COMMAND(TComTimer, CK_TIMER, LT_NONE)
+VESK_COMPONENT_COMMAND(TComTimer, CK_TIMER, LT_TIMER)
 VESK_COMPONENT_COMMAND(TComCinema, CK_CINEMA, LT_NONE)
 VESK_COMPONENT_COMMAND(TComCaption, CK_CAPTION, LT_LABEL)
 VESK_COMPONENT_COMMAND(TComBtnNew, CK_BUTTON, LT_BUTTON)
@@ -128,10 +128,13 @@ public:
     void Execute(TCallMan& cm) override;
 };
 
-// Commands on components that carry no property set. They hold every
-// stored field, so pages load, save and dump whole; executing one steps on
-// to the next command, as no property motion or menu is bound to them.
+// Commands on components that carry no property set.
 
+// Starts a property motion: creates one through the kind factory and gives
+// it its name, target, property id, target value, duration, easing and
+// pause, evaluated in that order. A property op that yields nothing fails
+// with "プロパティ指定が不正です" (the motion made so far stays and goes in
+// its first update, as it names no property).
 class TComPropMotion final : public TCommand {
 public:
     using TCommand::TCommand;
@@ -145,6 +148,7 @@ public:
         v.Op("type", MotionType);
         v.Op("paused", Paused, 108);
     }
+    void Execute(TCallMan& cm) override;
     TOpList Name, Target, Property, Value, Duration, MotionType, Paused;
 };
 

@@ -7,15 +7,18 @@
 #include "components/kinds/vbutton.h"
 #include "components/kinds/vcabinet.h"
 #include "components/kinds/vcglabel.h"
+#include "components/kinds/vhttp.h"
 #include "components/kinds/vimages.h"
 #include "components/kinds/vlabel.h"
 #include "components/kinds/vmapimage.h"
 #include "components/kinds/vmenu.h"
 #include "components/kinds/vprevmenu.h"
+#include "components/kinds/vpropmotion.h"
 #include "components/kinds/vmes.h"
 #include "components/kinds/vsound.h"
 #include "components/kinds/vtile.h"
 #include "components/kinds/vvideo.h"
+#include "components/kinds/vtimer.h"
 #include "components/objects/vcontrol.h"
 
 namespace vesk {
@@ -49,25 +52,6 @@ class TVeskWave : public TVeskControl {
 public:
     using TVeskControl::TVeskControl;
     std::uint8_t CompoType() const override { return LT_WAVE; }
-};
-
-// Non-visual kinds.
-class TVeskHttp : public TVeskComponent {
-public:
-    using TVeskComponent::TVeskComponent;
-    std::uint8_t CompoType() const override { return LT_HTTP; }
-};
-
-class TVeskTimer : public TVeskComponent {
-public:
-    using TVeskComponent::TVeskComponent;
-    std::uint8_t CompoType() const override { return LT_TIMER; }
-};
-
-class TVeskPropMotion : public TVeskComponent {
-public:
-    using TVeskComponent::TVeskComponent;
-    std::uint8_t CompoType() const override { return LT_PROPMOTION; }
 };
 
 class TVeskBaseList;

@@ -21,7 +21,7 @@ TVeskSound::~TVeskSound() {
 
 const TMediaManagerSet& TVeskSound::Media() const { return Owner() ? Owner()->Media() : kNoMedia; }
 
-std::int64_t TVeskSound::Now() const { return Owner() ? Owner()->ClockMs() : 0; }
+std::int64_t TVeskSound::Now() const { return Owner() ? Owner()->FrameClock() : 0; }
 
 bool TVeskSound::FileExists() const { return Media().Files && Media().Files->Exists(source_); }
 

@@ -35,7 +35,7 @@ void CopyFrame(const TVeskFrame& frame, TDIBX& dest) {
 
 TVeskVideo::~TVeskVideo() { ReleaseItem(); }
 
-std::int64_t TVeskVideo::Now() const { return Owner() ? Owner()->ClockMs() : 0; }
+std::int64_t TVeskVideo::Now() const { return Owner() ? Owner()->FrameClock() : 0; }
 
 void TVeskVideo::ReleaseItem() {
     fade_.reset();

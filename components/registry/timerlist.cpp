@@ -24,4 +24,9 @@ void TTimerList::RemovePendingFrom(TObjectId sender) {
     std::erase_if(items_, [sender](const auto& e) { return e->Level == 0 && e->Sender == sender; });
 }
 
+void TTimerList::RemovePendingFrom(TObjectId sender, std::uint8_t code) {
+    std::erase_if(items_,
+                  [sender, code](const auto& e) { return e->Level == 0 && e->Sender == sender && e->Code == code; });
+}
+
 }  // namespace vesk

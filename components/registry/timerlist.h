@@ -36,6 +36,8 @@ public:
     // Every waiting (level 0) entry that sender raised; a destroyed
     // component's events go with it.
     void RemovePendingFrom(TObjectId sender);
+    // The waiting entries of one event code that sender raised.
+    void RemovePendingFrom(TObjectId sender, std::uint8_t code);
     void Clear() { items_.clear(); }
 
 private:

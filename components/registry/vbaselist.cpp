@@ -13,7 +13,8 @@
 namespace vesk {
 
 TVeskBaseList::TVeskBaseList()
-    : images_(std::make_unique<TFenkCollection>()), maskSource_(std::make_unique<TVrMaskSource>(*images_)) {
+    : images_(std::make_unique<TFenkCollection>()), maskSource_(std::make_unique<TVrMaskSource>(*images_)),
+      httpClients_([] { return platform::OpenHttpClient(); }) {
     bases_[0] = MakeBase(0);
     bases_[1] = MakeBase(1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,12 +18,15 @@
 #include "gfx/dibx.h"
 #include "gfx/rect.h"
 #include "media/media_managers.h"
+#include "platform/http_client.h"
 
 namespace vesk {
 
 class TCustomWipe;
 class TVeskCustomImage;
 class TWipeMaskSource;
+
+using THttpClientFactory = std::function<std::unique_ptr<platform::THttpClient>()>;
 
 // The version number the state streams are written with (the save format's).
 inline constexpr int kStateVersion = 138;
@@ -116,6 +120,11 @@ public:
     // without one, inserted text shows nothing.
     void SetMesTextSource(TMesTextSource* source) { mesText_ = source; }
     TMesTextSource* MesTextSource() const { return mesText_; }
+    // HTTP components download through the clients this factory makes (one
+    // per download, used on the download's own thread); by default the
+    // platform's client with its standard limits.
+    void SetHttpClientFactory(THttpClientFactory factory) { httpClients_ = std::move(factory); }
+    const THttpClientFactory& HttpClientFactory() const { return httpClients_; }
     // Motion files are played by what this factory makes; none by default.
     void SetMotionFactory(TMotionFactory factory) { motionFactory_ = std::move(factory); }
     const TMotionFactory& MotionFactory() const { return motionFactory_; }
@@ -134,9 +143,6 @@ public:
     // Where sound and video components take their media items from.
     void SetMedia(const TMediaManagerSet& media);
     const TMediaManagerSet& Media() const { return media_; }
-    // The frame clock in milliseconds: the update passes' elapsed time so
-    // far. Fades and timers measure against it.
-    std::int64_t ClockMs() const { return clockMs_; }
 
     // Bit count of the bases' and images' surfaces (the screen manager's; 32
     // without one). Changing it re-creates the surfaces.
@@ -194,9 +200,15 @@ public:
     // The window that shows the cursor chosen for the control under the
     // mouse (not owned); without one the choice is only recorded.
     void AttachCursorWindow(platform::TPlatformWindow* window) { cursorWindow_ = window; }
-    // After the input is latched: focus, the mouse pass of the active base,
-    // the focused control's key handlers.
+    // After the input is latched: the frame clock advances by elapsedMs,
+    // then focus, the mouse pass of the active base, the focused control's
+    // key handlers.
     void InputPass(std::int32_t elapsedMs);
+    // The frame clock in milliseconds: the sum of the frame times the input
+    // passes were given, so it has advanced for a frame before the frame's
+    // commands run, as the play clock has. Timers measure their intervals
+    // on it; loading a saved game leaves it running.
+    std::int64_t FrameClock() const { return clock_; }
     // After the interpreter's step: the bases' and components' updates,
     // idle events, destruction of what asked for it.
     void UpdatePass(std::int32_t elapsedMs);
@@ -260,7 +272,6 @@ private:
     std::int32_t selIndex_ = 0;
     bool soundOn_ = true;
     TMediaManagerSet media_;
-    std::int64_t clockMs_ = 0;
     TInputState* input_ = nullptr;  // not owned
     platform::TPlatformWindow* cursorWindow_ = nullptr;  // not owned
     // What the window shows: the bases choose in turn, the window has one.
@@ -272,6 +283,8 @@ private:
     std::unique_ptr<TCustomWipe> wipe_;
     TRect wipeRect_{};
     TObjectId nextId_ = 1;
+    std::int64_t clock_ = 0;
+    THttpClientFactory httpClients_;
 };
 
 }  // namespace vesk

@@ -233,6 +233,7 @@ void TVeskBaseList::MousePass(TVeskBase& base, std::int32_t elapsedMs) {
 }
 
 void TVeskBaseList::InputPass(std::int32_t elapsedMs) {
+    clock_ += std::max(0, elapsedMs);
     if (focusRequested_) SetFocus(ActiveBase().FindFocusable());
     MousePass(ActiveBase(), elapsedMs);
     if (focused_ && focused_->GetHandleKey() && input_) {
@@ -245,7 +246,6 @@ void TVeskBaseList::InputPass(std::int32_t elapsedMs) {
 }
 
 void TVeskBaseList::UpdatePass(std::int32_t elapsedMs) {
-    clockMs_ += std::max(elapsedMs, 0);
     for (auto& b : bases_) b->Update(elapsedMs);
     for (std::size_t i = 0; i < items_.size();) {
         TVeskObject& obj = *items_[i];

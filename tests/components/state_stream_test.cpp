@@ -5,6 +5,8 @@
 #include "common/error.h"
 #include "common/stream_io.h"
 #include "components/kinds/kinds.h"
+#include "components/kinds/vpropmotion.h"
+#include "components/kinds/vtimer.h"
 #include "components/properties/propids.h"
 #include "components/registry/vbaselist.h"
 #include "values/params.h"
@@ -206,9 +208,26 @@ struct OldWriter {
         WriteByte(s, LT_CABINET);  // a kind that adds no fields of its own
         Control("pic", 0);
         Control("\x01" "BASE1", 0);
-        WriteInt32(s, 1);
+        WriteInt32(s, 2);
         WriteByte(s, LT_TIMER);
         Object("clock", 0, 0, "");
+        WriteString(s, "tick.vks");
+        WriteInt32(s, 250);
+        WriteFlag(s, true);
+        if (version > 103) {
+            WriteFlag(s, true);
+            WriteFlag(s, true);
+        }
+        WriteByte(s, LT_PROPMOTION);
+        Object("slide", 0, 0, "");
+        WriteString(s, "pic");
+        WriteInt32(s, PR_LEFT);
+        WriteExtended(s, 99.5L);
+        WriteInt32(s, 400);
+        WriteInt32(s, 2);
+        WriteExtended(s, -1.25L);
+        WriteInt32(s, 48);
+        if (version > 125) WriteFlag(s, true);
         WriteInt32(s, 1);
         WriteString(s, "page");
         WriteString(s, "pic");
@@ -222,12 +241,12 @@ struct OldWriter {
 };
 
 TEST(StateStream, OlderLayoutsAreReadByTheirOwnRules) {
-    for (int version : {100, 101, 102, 103, 104, 113, 114, 117, 118, 119, 120, 129, 130, 138}) {
+    for (int version : {100, 101, 102, 103, 104, 113, 114, 117, 118, 119, 120, 125, 126, 129, 130, 138}) {
         SCOPED_TRACE(version);
         OldWriter w{{}, version};
         TVeskBaseList r;
         Load(r, w.Registry(), version);
-        ASSERT_EQ(r.Count(), 2);
+        ASSERT_EQ(r.Count(), 3);
         TVeskObject& pic = *r.FindByName("pic");
         EXPECT_EQ(pic.Parent(), &r.Base(0));
         EXPECT_EQ(r.Base(0).Name(), "\x01" "BASE0");
@@ -249,7 +268,23 @@ TEST(StateStream, OlderLayoutsAreReadByTheirOwnRules) {
         EXPECT_EQ(r.EventQueue().Item(0).Level, version > 113 ? 0 : 1);
         EXPECT_EQ(r.EventQueue().Item(0).Sender, pic.Id());
         EXPECT_EQ(r.Focused(), version > 118 ? pic.AsControl() : nullptr);
-        EXPECT_EQ(r.FindByName("clock")->CompoType(), LT_TIMER);
+        auto* clock = dynamic_cast<TVeskTimer*>(r.FindByName("clock"));
+        ASSERT_NE(clock, nullptr);
+        EXPECT_EQ(clock->GetOnNotify(), "tick.vks");
+        EXPECT_EQ(clock->GetDelay(), 250);
+        EXPECT_TRUE(clock->GetPaused());
+        EXPECT_EQ(clock->GetAutoScrap(), version > 103);
+        EXPECT_EQ(clock->Fired(), version > 103);
+        auto* slide = dynamic_cast<TVeskPropMotion*>(r.FindByName("slide"));
+        ASSERT_NE(slide, nullptr);
+        EXPECT_EQ(slide->TargetName(), "pic");
+        EXPECT_EQ(slide->PropertyId(), PR_LEFT);
+        EXPECT_EQ(slide->TargetValue(), 99.5L);
+        EXPECT_EQ(slide->MotionTime(), 400);
+        EXPECT_EQ(slide->Mode(), MT_DEC);
+        EXPECT_EQ(slide->StartValue(), -1.25L);
+        EXPECT_EQ(slide->Elapsed(), 48);
+        EXPECT_EQ(slide->GetPaused(), version > 125);
     }
 }
 
@@ -351,6 +386,11 @@ TEST(StateStream, FuzzSeedsReadCompletely) {
         }
         EXPECT_EQ(Str(*r.FindByName("pic"), PR_ONLBTNUP), "m4");
         EXPECT_EQ(r.FindByName("bgm")->Priority(), 3);
+        EXPECT_EQ(Str(*r.FindByName("clock"), PR_ONNOTIFY), "tick.vks");
+        auto* slide = dynamic_cast<TVeskPropMotion*>(r.FindByName("slide"));
+        ASSERT_NE(slide, nullptr);
+        EXPECT_EQ(slide->StartValue(), -1.25L);
+        EXPECT_EQ(slide->TargetValue(), 99.5L);
         EXPECT_EQ(r.EventQueue().Item(0).Args.size(), 2u);
     }
 }

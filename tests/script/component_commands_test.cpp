@@ -4,7 +4,11 @@
 #include <map>
 
 #include "common/stream_io.h"
+#include "common/cp932.h"
+#include "common/error.h"
 #include "components/kinds/kinds.h"
+#include "components/kinds/vpropmotion.h"
+#include "components/kinds/vtimer.h"
 #include "components/properties/propids.h"
 #include "components/properties/propnames.h"
 #include "components/registry/vbaselist.h"
@@ -706,6 +710,69 @@ TEST_F(ComponentCommands, PropertyCommandsReachRegistryComponents) {
     RunOnce(del);
     EXPECT_EQ(registry.FindByName("outer"), nullptr);
     EXPECT_EQ(registry.FindByName("renamed"), nullptr);  // went with its parent
+}
+
+// ---- Timer and PropMotion ----
+
+TEST_F(ComponentCommands, TimerMakesATimerWithItsProperties) {
+    TComTimer timer(nullptr);
+    timer.Props[PR_NAME] = Op("\"clock\"");
+    timer.Props[PR_DELAY] = Op("250");
+    timer.Props[PR_ONNOTIFY] = Op("\"ev.vks:tick\"");
+    timer.Props[PR_AUTOSCRAP] = Op("TRUE");
+    RunOnce(timer);
+    EXPECT_EQ(cm.CommandIndex, 1);
+    auto* made = dynamic_cast<TVeskTimer*>(registry.FindByName("clock"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetDelay(), 250);
+    EXPECT_EQ(made->GetOnNotify(), "ev.vks:tick");
+    EXPECT_TRUE(made->GetAutoScrap());
+}
+
+TEST_F(ComponentCommands, PropMotionGivesTheMotionItsFields) {
+    AddBox("box");
+    TComPropMotion pm(nullptr);
+    pm.Name = Op("\"slide\"");
+    pm.Target = Op("\"box\"");
+    pm.Property = Op("3");
+    pm.Value = Op("12.75");
+    pm.Duration = Op("400");
+    pm.MotionType = Op("258");  // one byte: MT_DEC
+    pm.Paused = Op("TRUE");
+    RunOnce(pm);
+    EXPECT_EQ(cm.CommandIndex, 1);
+    auto* m = dynamic_cast<TVeskPropMotion*>(registry.FindByName("slide"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->TargetName(), "box");
+    EXPECT_EQ(m->PropertyId(), PR_LEFT);
+    EXPECT_EQ(m->TargetValue(), 12.75L);
+    EXPECT_EQ(m->MotionTime(), 400);
+    EXPECT_EQ(m->Mode(), MT_DEC);
+    EXPECT_TRUE(m->GetPaused());
+}
+
+TEST_F(ComponentCommands, PropMotionWithoutAPropertyFailsAndItsMotionGoesUnwritten) {
+    TVeskControl& box = AddBox("box");
+    box.SetLeft(7);
+    TComPropMotion pm(nullptr);
+    pm.Name = Op("\"\"");  // empty: the automatic name stays
+    pm.Target = Op("\"box\"");
+    pm.Property = NoValue();
+    pm.Value = Op("100");
+    cm.CommandIndex = 0;
+    try {
+        pm.Execute(cm);
+        ADD_FAILURE() << "no error";
+    } catch (const EVeskError& e) {
+        EXPECT_EQ(std::string(e.what()), Sj("プロパティ指定が不正です"));
+    }
+    EXPECT_EQ(cm.CommandIndex, 1);
+    TVeskObject* made = registry.FindByName("object0");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->CompoType(), LT_PROPMOTION);
+    registry.UpdatePass(16);
+    EXPECT_EQ(registry.FindByName("object0"), nullptr);
+    EXPECT_EQ(box.GetLeft(), 7);
 }
 
 // ---- message commands ----
