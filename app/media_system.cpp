@@ -5,6 +5,7 @@
 
 #include "media/wavout.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/cd_drive.h"
 #include "platform/platform.h"
 
 namespace vesk {
@@ -27,6 +28,8 @@ TMediaSystem::TMediaSystem(TVeskDll& dll, TVrFileManager& files, const TGameSett
         return std::make_unique<TWavOut>(delay, [this] { return NowMs(); }, device_ ? &bus_ : nullptr,
                                          !framePaced_);
     };
+    context_.Bus = device_ ? &bus_ : nullptr;
+    context_.OpenCdDrive = [] { return platform::OpenCdDrive(); };
     video_ = std::make_unique<TVideoManager>(context_);
     wmp_ = std::make_unique<TWmpManager>(context_);
     ogg_ = std::make_unique<TOggManager>(context_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "media/cdda_item.h"
 #include "media/media_source.h"
 #include "media/ogg_wave_item.h"
 #include "media/plugin_items.h"
@@ -84,15 +85,24 @@ void TVideoManager::EndFrame() {
     for (int i = 0; i < Count(); ++i) static_cast<TVideoItem&>(Item(i)).FrameTaken();
 }
 
-namespace {
+// The items (and their reading threads) go before the drive.
+TCddaManager::~TCddaManager() { FreeItems(); }
 
-// A CD track ("CD_" and its number). This platform has no CD audio drive,
-// so the item is what the interface's base is: silent, positions 0.
-class TCddaItem final : public TDMediaItem {};
+TDMediaItem& TCddaManager::AddItem(const std::string& name) {
+    int track = 0;
+    if (name.size() > 3 && std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        name.size() <= 12)
+        track = std::stoi(name.substr(3));
+    return Append(std::make_unique<TCddaItem>(*this, track));
+}
 
-}  // namespace
-
-TDMediaItem& TCddaManager::AddItem(const std::string&) { return Append(std::make_unique<TCddaItem>()); }
+platform::TCdDrive* TCddaManager::Drive() {
+    if (!driveSought_) {
+        driveSought_ = true;
+        if (Context().OpenCdDrive) drive_ = Context().OpenCdDrive();
+    }
+    return drive_.get();
+}
 
 TMediaKind MediaKindOf(const std::string& name, bool listed) {
     const std::string ext = MediaExtension(name);

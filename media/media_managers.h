@@ -9,6 +9,7 @@
 #include "media/media_item.h"
 #include "media/veskdll.h"
 #include "media/wavout.h"
+#include "platform/cd_drive.h"
 
 namespace vesk {
 
@@ -24,6 +25,11 @@ struct TMediaContext {
     bool DirectSound = true;
     // Makes the wave-out engine for the Ogg manager (DirectSound off).
     std::function<std::unique_ptr<TWavOut>()> MakeWavOut;
+    // Where the player's own back ends (CD audio) add their sound; none
+    // without a device.
+    TAudioBus* Bus = nullptr;
+    // The CD drive for CD audio, asked once; none by default.
+    std::function<std::unique_ptr<platform::TCdDrive>()> OpenCdDrive;
 };
 
 // An ordered list of items it owns, with the enabled and suspended flags
@@ -94,12 +100,26 @@ public:
     void EndFrame();
 };
 
-// CD audio. The platform offers no CD audio drive, so every item is silent,
-// as on a machine without a drive that has tracks.
+class TCddaItem;
+
+// CD audio: the first drive that holds a disc with tracks, looked for once
+// at first use, and the one item that controls it now. Without such a
+// drive every item is silent.
 class TCddaManager : public TMediaManager {
 public:
     using TMediaManager::TMediaManager;
+    ~TCddaManager() override;
+    // The track is the name from its fourth character on; a name that is
+    // no number gives an item that never plays.
     TDMediaItem& AddItem(const std::string& name);
+    platform::TCdDrive* Drive();
+    TCddaItem* Current() const { return current_; }
+    void SetCurrent(TCddaItem* item) { current_ = item; }
+
+private:
+    std::unique_ptr<platform::TCdDrive> drive_;
+    bool driveSought_ = false;
+    TCddaItem* current_ = nullptr;
 };
 
 // The managers a registry's sound and video components take their items
