@@ -141,6 +141,10 @@ void TMidiV::ReadSequence(std::span<const std::uint8_t> bytes) {
     format_ = static_cast<int>(format);
     trackCount_ = static_cast<int>(tracks);
     division_ = static_cast<int>(division);
+    // An event takes two bytes of the file at least; the stored bytes are
+    // no more than the file's plus the statuses that running status left out.
+    events_.reserve(std::min(bytes.size() / 2, kMaxEvents));
+    pool_.reserve(bytes.size() + std::min(bytes.size() / 2, kMaxEvents));
 
     int read = 0;
     while (read < trackCount_ && !in.AtEnd() && events_.size() < kMaxEvents) {
@@ -160,7 +164,9 @@ void TMidiV::ReadSequence(std::span<const std::uint8_t> bytes) {
     }
     // One list in time order; at equal ticks the reading order (an earlier
     // track first) decides.
-    std::ranges::stable_sort(events_, {}, &TMidiMsgEvent::Tick);
+    const auto byTick = [](const TMidiMsgEvent& a, const TMidiMsgEvent& b) { return a.Tick < b.Tick; };
+    if (!std::is_sorted(events_.begin(), events_.end(), byTick))
+        std::stable_sort(events_.begin(), events_.end(), byTick);
     StampTimes();
 }
 

@@ -63,7 +63,7 @@ public:
     // Reading stops at this many events (a file holds at most a few tens of
     // thousands) and at this many bytes, so a hostile file cannot take more
     // than a bounded amount of memory.
-    static constexpr std::size_t kMaxEvents = std::size_t{1} << 21;
+    static constexpr std::size_t kMaxEvents = std::size_t{1} << 20;
     static constexpr std::int64_t kMaxFileBytes = std::int64_t{64} << 20;
     static constexpr std::int32_t kDefaultTempo = 500000;
 

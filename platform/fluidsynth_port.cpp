@@ -2,7 +2,10 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <vector>
 #include <filesystem>
 
 namespace vesk::platform {
@@ -58,10 +61,17 @@ public:
     ~TFluidSynthPort() override { Close(); }
 
     bool Renders() const override { return true; }
+    // Through floats, without the dither of FluidSynth's own 16-bit output,
+    // so a synthesiser with nothing to play adds true silence.
     void Render(std::span<std::int16_t> samples) override {
         if (!IsOpen()) return;
         const int frames = static_cast<int>(samples.size() / 2);
-        fluid_synth_write_s16(engine_->Synth(), frames, samples.data(), 0, 2, samples.data(), 1, 2);
+        buffer_.resize(samples.size());
+        fluid_synth_write_float(engine_->Synth(), frames, buffer_.data(), 0, 2, buffer_.data(), 1, 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const long v = std::lround(std::clamp(buffer_[i], -1.0f, 1.0f) * 32767.0f);
+            samples[i] = static_cast<std::int16_t>(std::clamp<long>(samples[i] + v, -32768, 32767));
+        }
     }
 
 protected:
@@ -99,6 +109,7 @@ protected:
 
 private:
     std::shared_ptr<TFluidEngine> engine_;
+    std::vector<float> buffer_;  // used by Render alone
 };
 
 }  // namespace

@@ -41,8 +41,8 @@ public:
     bool IsOpen() const { return open_; }
 
     // A synthesiser that sounds through the player's own audio output
-    // instead of a device of its own. Render writes the next frames of its
-    // sound, interleaved 16-bit stereo at 44100 Hz, over samples; it runs on
+    // instead of a device of its own. Render adds the next frames of its
+    // sound, interleaved 16-bit stereo at 44100 Hz, into samples; it runs on
     // the audio device's thread while the sends come from the sequencer's,
     // so such a port guards its state itself. The owner stops calling it
     // before it closes the port.
