@@ -111,12 +111,17 @@ void TMidiPlayV::PlayFrom(std::int32_t ms) {
     // Chasing: everything up to the target but the notes, so programs,
     // controllers, bends and system-exclusive settings are as they would be.
     const TMidiMsgEvents& events = Events();
+    int resetWaits = 0;
     for (; next < target; ++next) {
         const TMidiMsgEvent& e = events[next];
         position_ = e.Time;
         if (e.Kind != kMkNoteOn && e.Kind != kMkNoteOff) Dispatch(e);
-        // A device needs time to come back from a reset.
-        if (e.Kind == kMkGsReset) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A device needs time to come back from a reset. A file holds one;
+        // a damaged one full of them must not keep the player waiting.
+        if (e.Kind == kMkGsReset && resetWaits < kMaxResetWaits) {
+            ++resetWaits;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     next_ = next;
     lastTick_ = options_.Clock();

@@ -48,6 +48,8 @@ public:
     };
 
     static constexpr int kInterval = 10;
+    // A chase waits 10 ms after each GS reset, after this many at most.
+    static constexpr int kMaxResetWaits = 10;
 
     explicit TMidiPlayV(TOptions options);
     ~TMidiPlayV();

@@ -141,6 +141,21 @@ TEST_F(Sequencer, PlayingFromAnEarlierPointChasesEverythingButTheNotes) {
     EXPECT_EQ(seq_->Position(), 10);
 }
 
+// A chase waits after a GS reset so the device can come back, but a file
+// full of resets keeps the player waiting a tenth of a second at most.
+TEST_F(Sequencer, ChasingThroughManyResetsWaitsBoundedTime) {
+    TTrack track;
+    for (int i = 0; i < 1000; ++i) track.SysEx(0, {0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7});
+    Load(MidiFile(0, 480, {track.Event(480, {0xC0, 0x01}).Event(480, {0xC0, 0x02}).End()}));
+    const auto start = std::chrono::steady_clock::now();
+    seq_->PlayFrom(1000);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(10 * TMidiPlayV::kMaxResetWaits));
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+    EXPECT_EQ(Sent().size(), 16u + 1001u);  // the notes released, every reset, the program change
+    EXPECT_EQ(Sent().back(), "0:C001");
+}
+
 TEST_F(Sequencer, ControllerPercentagesScaleTheValuesTheFileSets) {
     Load(MidiFile(0, 480, {TTrack().Event(0, {0xB0, 0x07, 0x64}).Event(480, {0xB1, 0x0B, 0x50}).End(480)}));
     // Before playing only the percentage is kept.
