@@ -59,16 +59,27 @@ void TMMTimer::Pump() {
 }
 
 void TMMTimer::Run() {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock guard(lock_);
+    // Ticks keep to a grid of the interval, so a late wake-up does not push
+    // every later tick back; after the timer was off the grid starts anew.
+    Clock::time_point due{};
+    bool restart = true;
     while (!terminate_) {
-        if (!enabled_ || holds_ > 0) {
+        if (!enabled_) {
             wake_.wait(guard);
+            restart = true;
             continue;
         }
-        // A change of state (disable, hold, end) cuts the wait short and is
-        // looked at afresh; only a full interval runs the callback.
-        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval_);
-        if (wake_.wait_until(guard, due, [this] { return terminate_ || !enabled_ || holds_ > 0; })) continue;
+        const auto interval = std::chrono::milliseconds(interval_);
+        if (restart || due + interval < Clock::now()) due = Clock::now() + interval;
+        restart = false;
+        // Disabling or ending cuts the wait short; a hold does not move the
+        // grid: a tick that falls in it runs when the hold is released.
+        if (wake_.wait_until(guard, due, [this] { return terminate_ || !enabled_; })) continue;
+        due += interval;
+        wake_.wait(guard, [this] { return terminate_ || !enabled_ || holds_ == 0; });
+        if (terminate_ || !enabled_) continue;
         running_ = true;
         guard.unlock();
         callback_();

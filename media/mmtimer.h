@@ -15,8 +15,8 @@ namespace vesk {
 //
 // A timer made without a thread runs the callback only when Pump is called
 // (a run whose clock advances with its frames drives it from its frame
-// step). A disabled or held timer's thread sleeps until it is enabled or
-// released: it never wakes for nothing.
+// step). A disabled timer's thread sleeps until it is enabled, a held one's
+// until it is released: it never wakes for nothing.
 class TMMTimer {
 public:
     using TCallback = std::function<void()>;
