@@ -207,6 +207,7 @@ void TMidiPlayV::SetControllerPercent(int channel, int controller, int percent) 
 }
 
 void TMidiPlayV::SetAllChannelsPercent(int controller, int percent) {
+    TTimerHold hold(timer_);
     for (int channel = 0; channel < 16; ++channel) SetControllerPercent(channel, controller, percent);
 }
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/alsa_seq_ports.h"
 #include "platform/desktop_midi_ports.h"
 #include "platform/fluidsynth_port.h"
 
@@ -64,14 +66,38 @@ TEST(FluidSynthPort, PlaysANoteIntoTheBufferAndIsSilentAroundIt) {
 // port that plays nothing.
 TEST(DesktopMidiPorts, TheSynthesiserIsTheDefaultAndTheNullPortIsListed) {
     TDesktopMidiPorts ports;
-    EXPECT_EQ(ports.Names(), (std::vector<std::string>{"FluidSynth", "No MIDI output"}));
-    auto silent = ports.Open(1, nullptr);
+    const std::vector<std::string> names = ports.Names();
+    TAlsaSeqPorts alsa;
+    ASSERT_EQ(names.size(), 2 + alsa.Names().size());
+    EXPECT_EQ(names.front(), "FluidSynth");
+    EXPECT_EQ(names.back(), "No MIDI output");
+    EXPECT_TRUE(std::equal(alsa.Names().begin(), alsa.Names().end(), names.begin() + 1));
+    auto silent = ports.Open(static_cast<int>(names.size()) - 1, nullptr);
     ASSERT_NE(silent, nullptr);
     EXPECT_FALSE(silent->Renders());
     EXPECT_TRUE(silent->SendShort(0x90, 60, 100));
     auto synth = ports.Open(-1, nullptr);
     ASSERT_NE(synth, nullptr);
     EXPECT_TRUE(synth->Renders());
+}
+
+// The system's sequencer ports open, or say why not; without a sequencer
+// (as in most containers) there are none and nothing opens.
+TEST(AlsaSeqPorts, ListedPortsOpenAndOthersSayWhyNot) {
+    TAlsaSeqPorts alsa;
+    for (std::size_t i = 0; i < alsa.Names().size(); ++i) {
+        std::string error;
+        auto port = alsa.Open(i, &error);
+        if (!port) {
+            EXPECT_FALSE(error.empty()) << alsa.Names()[i];
+            continue;
+        }
+        EXPECT_FALSE(port->Renders());
+        EXPECT_TRUE(port->SendShort(0xB0, 123, 0));
+    }
+    std::string error;
+    EXPECT_EQ(alsa.Open(alsa.Names().size(), &error), nullptr);
+    EXPECT_EQ(error, "no such ALSA sequencer port");
 }
 
 }  // namespace
