@@ -60,6 +60,7 @@ TEST(GameMidi, NotesSoundAtTheirTimesThroughTheSynthesiserAndStopWithTheMusic) {
     const std::string wav = dir / "out.wav";
     const TGameRun r = PlayFolder(game, 230, kStepMs, {}, {}, "--audio-out '" + wav + "'");
     ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");  // the synthesiser has nothing to complain of
     EXPECT_EQ(r.vars.at("done"), "1\t1");
     EXPECT_EQ(r.vars.at("len"), "1\t1500");
     EXPECT_EQ(r.vars.at("playing"), "1\t1");
