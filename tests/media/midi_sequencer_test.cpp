@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "media/midiplayv.h"
+#include "platform/fluidsynth_port.h"
 #include "tests/media/midi_log_port.h"
 #include "tests/media/midi_maker.h"
 
@@ -248,6 +250,59 @@ TEST(SequencerThread, SendsOnItsOwnClockAndNeverSpins) {
     cpu = ProcessCpuMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(ProcessCpuMs() - cpu, 20);
+}
+
+// The synthesiser port is heard through the audio bus, pulled at the pace
+// of a real device by a thread of the test's, while the timer thread sends.
+TEST(SequencerThread, ASynthesiserSoundsThroughTheBusWhileTheTimerSends) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto ms = [start] {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    };
+    TAudioBus bus([&] { return static_cast<std::int64_t>(ms()); });
+    platform::TFluidSynthPorts synth;
+    TMidiPlayV::TOptions options;
+    options.Clock = ms;
+    options.Bus = &bus;
+    options.Outputs.Open = [&synth](int, std::string* error) { return synth.Open(error); };
+    TMidiPlayV seq(std::move(options));
+    // An organ note from 300 to 600 ms; the file ends at 700 ms.
+    seq.LoadSequence(MidiFile(0, 480, {TTrack().Event(0, {0xC0, 16}).Event(288, {0x90, 60, 110})
+                                           .Event(288, {0x80, 60, 0}).End(96)}));
+    ASSERT_TRUE(seq.OpenOutput(-1)) << seq.OutputError();
+
+    std::vector<std::int16_t> heard;
+    std::atomic<bool> stop{false};
+    std::thread device([&] {
+        while (!stop) {
+            const std::size_t due = static_cast<std::size_t>(ms()) * 441 / 10 * 2;
+            if (due > heard.size()) {
+                std::vector<std::int16_t> block(due - heard.size(), 0);
+                bus.Fill(block);
+                heard.insert(heard.end(), block.begin(), block.end());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const std::uint32_t began = ms();
+    seq.PlayFrom(0);
+    while (ms() < began + 1200) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop = true;
+    device.join();
+    seq.CloseOutput();
+
+    auto rms = [&](std::uint32_t from, std::uint32_t length) {
+        double sum = 0;
+        const std::size_t a = static_cast<std::size_t>(began + from) * 441 / 10 * 2;
+        const std::size_t b = std::min(heard.size(), static_cast<std::size_t>(began + from + length) * 441 / 10 * 2);
+        for (std::size_t i = a; i < b; ++i) sum += static_cast<double>(heard[i]) * heard[i];
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
+    };
+    // Scheduling on a busy machine blurs the edges by some milliseconds.
+    EXPECT_LT(rms(0, 250), 1);
+    EXPECT_GT(rms(350, 200), 300);
+    EXPECT_LT(rms(1000, 200), rms(350, 200) / 20);
 }
 
 // A held timer runs no callback until it is released; holding waits for a
