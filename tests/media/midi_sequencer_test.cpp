@@ -229,6 +229,7 @@ TEST(SequencerThread, SendsOnItsOwnClockAndNeverSpins) {
     TMidiPlayV seq(std::move(options));
     seq.LoadSequence(MidiFile(0, 480, {TTrack().Event(0, {0x90, 0x3C, 0x64}).Event(96, {0x80, 0x3C, 0x00}).End(96)}));
     ASSERT_TRUE(seq.OpenOutput(0));
+    const int began = static_cast<int>(now());
     seq.PlayFrom(0);
     for (int i = 0; i < 300 && !seq.IsFinished(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(seq.IsFinished());
@@ -237,8 +238,12 @@ TEST(SequencerThread, SendsOnItsOwnClockAndNeverSpins) {
     const int on = std::stoi(lines[1]), off = std::stoi(lines[2]);
     EXPECT_EQ(lines[1].substr(lines[1].find(':')), ":903C64");
     EXPECT_EQ(lines[2].substr(lines[2].find(':')), ":803C00");
-    EXPECT_GE(off - on, 90);
-    EXPECT_LE(off - on, 300);
+    // Never early; late by a tick and what the machine's load adds (a late
+    // tick sends everything due, so one late event does not delay the next).
+    EXPECT_GE(on, began);
+    EXPECT_GE(off, began + 100);
+    EXPECT_LE(on, began + 250);
+    EXPECT_LE(off, began + 350);
 
     // Finished but on: a tick every 10 ms that finds nothing to do.
     double cpu = ProcessCpuMs();
