@@ -1,5 +1,6 @@
 #include "app/media_system.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -28,12 +29,18 @@ TMediaSystem::TMediaSystem(TVeskDll& dll, TVrFileManager& files, const TGameSett
         return std::make_unique<TWavOut>(delay, [this] { return NowMs(); }, device_ ? &bus_ : nullptr,
                                          !framePaced_);
     };
+    // The MIDI sequencer sends on the media clock; a frame-paced run drives
+    // it from its frame steps, so its notes land where the recorded sound
+    // has them.
     context_.Bus = device_ ? &bus_ : nullptr;
+    context_.MidiClock = [this] { return static_cast<std::uint32_t>(NowMs()); };
+    context_.MidiPumped = framePaced_;
     context_.OpenCdDrive = [] { return platform::OpenCdDrive(); };
     video_ = std::make_unique<TVideoManager>(context_);
     wmp_ = std::make_unique<TWmpManager>(context_);
     ogg_ = std::make_unique<TOggManager>(context_);
     cdda_ = std::make_unique<TCddaManager>(context_);
+    midi_ = std::make_unique<TMidiManager>(context_);
 }
 
 TMediaSystem::~TMediaSystem() {
@@ -41,6 +48,7 @@ TMediaSystem::~TMediaSystem() {
     wmp_.reset();
     ogg_.reset();
     cdda_.reset();
+    midi_.reset();
     // The media finalisation ends with the library's, which lets its mix go
     // from the bus; only then may the device and the bus go.
     context_.Dll->Final();
@@ -50,7 +58,7 @@ TMediaSystem::~TMediaSystem() {
 
 TMediaManagerSet TMediaSystem::Managers() {
     return {.Files = context_.Files, .Video = video_.get(), .Wmp = wmp_.get(), .Ogg = ogg_.get(),
-            .Cdda = cdda_.get()};
+            .Cdda = cdda_.get(), .Midi = midi_.get()};
 }
 
 std::int64_t TMediaSystem::NowMs() const {
@@ -62,11 +70,19 @@ std::int64_t TMediaSystem::NowMs() const {
 void TMediaSystem::Step(int stepMs) {
     if (!framePaced_) return;
     if (ogg_->HasWavOut()) ogg_->WavOut().Pump();
-    clockMs_ += stepMs;
-    const std::int64_t due = clockMs_ * platform::TAudioFormat{}.SampleRate / 1000;
-    if (auto* headless = dynamic_cast<platform::THeadlessPlatform*>(&platform::Platform()))
-        headless->RenderAudio(due - framesPlayed_);
-    framesPlayed_ = due;
+    auto* headless = dynamic_cast<platform::THeadlessPlatform*>(&platform::Platform());
+    // While a MIDI sequence plays, its timer runs in steps of its interval
+    // at most, each followed by the sound up to its time.
+    const int most = midi_->Sequencer().IsSequencing() ? TMidiPlayV::kInterval : stepMs;
+    for (int done = 0; done < stepMs;) {
+        const int slice = std::min(stepMs - done, most);
+        done += slice;
+        clockMs_ += slice;
+        midi_->Pump();
+        const std::int64_t due = clockMs_ * platform::TAudioFormat{}.SampleRate / 1000;
+        if (headless) headless->RenderAudio(due - framesPlayed_);
+        framesPlayed_ = due;
+    }
 }
 
 }  // namespace vesk

@@ -28,7 +28,8 @@ public:
     TWmpManager& Wmp() { return *wmp_; }
     TOggManager& Ogg() { return *ogg_; }
     TCddaManager& Cdda() { return *cdda_; }
-    // The managers for a registry's media components (no MIDI manager yet).
+    TMidiManager& Midi() { return *midi_; }
+    // The managers for a registry's media components.
     TMediaManagerSet Managers();
 
     // Plays stepMs milliseconds of sound in a frame-paced run: the wave-out
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<TWmpManager> wmp_;
     std::unique_ptr<TOggManager> ogg_;
     std::unique_ptr<TCddaManager> cdda_;
+    std::unique_ptr<TMidiManager> midi_;
 };
 
 }  // namespace vesk

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "archive/vrfiles.h"
+#include "media/audio_bus.h"
 #include "media/media_item.h"
+#include "media/midiplayv.h"
 #include "media/veskdll.h"
 #include "media/wavout.h"
 #include "platform/cd_drive.h"
@@ -25,11 +27,17 @@ struct TMediaContext {
     bool DirectSound = true;
     // Makes the wave-out engine for the Ogg manager (DirectSound off).
     std::function<std::unique_ptr<TWavOut>()> MakeWavOut;
-    // Where the player's own back ends (CD audio) add their sound; none
-    // without a device.
+    // Where the player's own back ends (CD audio, a synthesiser port) add
+    // their sound; none without a device.
     TAudioBus* Bus = nullptr;
     // The CD drive for CD audio, asked once; none by default.
     std::function<std::unique_ptr<platform::TCdDrive>()> OpenCdDrive;
+    // The MIDI sequencer's millisecond clock (none: the platform's timer),
+    // whether the frame steps drive its timer (TMidiManager::Pump) instead
+    // of a thread of its own, and the outputs it may open.
+    std::function<std::uint32_t()> MidiClock;
+    bool MidiPumped = false;
+    TMidiOutputs MidiOutputs = PlatformMidiOutputs();
 };
 
 // An ordered list of items it owns, with the enabled and suspended flags
@@ -122,6 +130,40 @@ private:
     TCddaItem* current_ = nullptr;
 };
 
+class TMidiItem;
+
+// MIDI music: every item plays through the manager's one sequencer, which
+// only the current item controls. The devices are the mapper (entry 0, the
+// platform's default port) and then the platform's ports.
+class TMidiManager : public TMediaManager {
+public:
+    explicit TMidiManager(TMediaContext& context);
+    ~TMidiManager() override;
+    TDMediaItem& AddItem(const std::string& name);
+
+    int DeviceCount() const { return 1 + static_cast<int>(sequencer_->Devices().size()); }
+    // "MIDIマッパー" for 0 and for any index outside the list.
+    std::string DeviceName(int index) const;
+    int DeviceIndex() const { return deviceIndex_; }
+    // Clamped to the list; a sequence that plays goes on from where it was
+    // on the new device.
+    void SetDeviceIndex(int index);
+    // By name; a name not in the list selects the mapper.
+    void SetDeviceName(const std::string& name);
+
+    TMidiPlayV& Sequencer() { return *sequencer_; }
+    // The item that controls the sequencer, or nullptr.
+    TMidiItem* Current() const { return current_; }
+    void SetCurrent(TMidiItem* item) { current_ = item; }
+    // A frame-paced run: lets the sequencer send what has come due.
+    void Pump() { sequencer_->Pump(); }
+
+private:
+    std::unique_ptr<TMidiPlayV> sequencer_;
+    int deviceIndex_ = 0;
+    TMidiItem* current_ = nullptr;
+};
+
 // The managers a registry's sound and video components take their items
 // from, with the files they are read from (none owned; any may be absent,
 // and an absent manager makes no items).
@@ -131,12 +173,14 @@ struct TMediaManagerSet {
     TWmpManager* Wmp = nullptr;
     TOggManager* Ogg = nullptr;
     TCddaManager* Cdda = nullptr;
+    TMidiManager* Midi = nullptr;
 
     // Every manager present, for the sound-on flag.
     template <typename F>
     void ForEach(F&& f) const {
         for (TMediaManager* m : {static_cast<TMediaManager*>(Video), static_cast<TMediaManager*>(Wmp),
-                                 static_cast<TMediaManager*>(Ogg), static_cast<TMediaManager*>(Cdda)})
+                                 static_cast<TMediaManager*>(Ogg), static_cast<TMediaManager*>(Cdda),
+                                 static_cast<TMediaManager*>(Midi)})
             if (m) f(*m);
     }
 };

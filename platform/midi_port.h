@@ -40,6 +40,15 @@ public:
     void Close();
     bool IsOpen() const { return open_; }
 
+    // A synthesiser that sounds through the player's own audio output
+    // instead of a device of its own. Render adds the next frames of its
+    // sound, interleaved 16-bit stereo at 44100 Hz, into samples; it runs on
+    // the audio device's thread while the sends come from the sequencer's,
+    // so such a port guards its state itself. The owner stops calling it
+    // before it closes the port.
+    virtual bool Renders() const { return false; }
+    virtual void Render(std::span<std::int16_t> /*samples*/) {}
+
 protected:
     // Called only while the port is open, with messages that passed the
     // checks: a short message is its status and its one or two data bytes.

@@ -22,7 +22,9 @@ TMediaItemRef MakeSoundItem(const TMediaManagerSet& media, const std::string& na
         case TMediaKind::Cdda:
             if (media.Cdda) return {&media.Cdda->AddItem(name), media.Cdda};
             break;
-        case TMediaKind::Midi:  // no MIDI manager in this player yet
+        case TMediaKind::Midi:
+            if (media.Midi) return {&media.Midi->AddItem(name), media.Midi};
+            break;
         case TMediaKind::None:
             break;
     }

@@ -128,8 +128,9 @@ void THeadlessPlatform::RecordMidi(std::unique_ptr<TStream> text, TClock& clock)
 }
 
 std::unique_ptr<TMidiPort> THeadlessPlatform::OpenCheckedMidiPort(int, std::string*) {
-    if (!midiClock_) return std::make_unique<TNullMidiPort>();
-    return std::make_unique<TRecordingMidiPort>(*midiClock_, midiOut_);
+    if (midiClock_) return std::make_unique<TRecordingMidiPort>(*midiClock_, midiOut_);
+    if (auto synth = synth_.Open(nullptr)) return synth;
+    return std::make_unique<TNullMidiPort>();
 }
 
 }  // namespace vesk::platform

@@ -9,6 +9,7 @@
 
 #include "common/stream.h"
 #include "platform/clock.h"
+#include "platform/fluidsynth_port.h"
 #include "platform/headless/recording_audio_device.h"
 #include "platform/platform.h"
 
@@ -42,8 +43,9 @@ struct TShownMessageBox {
 // Its audio device is a recording device that the run's frame step pulls
 // (RenderAudio), whether or not the sound is kept, so a run's sounds take
 // the same time to play either way. Its MIDI port records what it is sent
-// when asked to and is the null port otherwise; it lists no ports, so a
-// game sees the same list in every headless run.
+// when asked to and is otherwise the FluidSynth synthesiser, heard in the
+// recorded sound (the null port where FluidSynth cannot start); it lists no
+// ports, so a game sees the same list in every headless run.
 class THeadlessPlatform : public TPlatform {
 public:
     explicit THeadlessPlatform(std::vector<THeadlessAnswer> answers = {}, std::FILE* out = stderr,
@@ -91,6 +93,7 @@ private:
     std::weak_ptr<TRecordingAudioDevice> audio_;
     std::shared_ptr<TStream> midiOut_;
     TClock* midiClock_ = nullptr;
+    TFluidSynthPorts synth_;
 };
 
 }  // namespace vesk::platform

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/desktop_midi_ports.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 
@@ -23,13 +24,19 @@ public:
                           MsgIcon icon) override;
     // The SDL window; nullptr when SDL's video cannot start (no display).
     std::unique_ptr<TPlatformWindow> CreateMainWindow(int gameWidth, int gameHeight) override;
+    // The FluidSynth synthesiser (the default) and the null port.
+    std::vector<std::string> MidiPorts() override { return midi_.Names(); }
 
 protected:
     // SDL's default audio output.
     std::unique_ptr<TAudioDevice> OpenCheckedAudioDevice(const TAudioFormat& format, TAudioFill fill,
                                                          std::string* error) override;
+    std::unique_ptr<TMidiPort> OpenCheckedMidiPort(int index, std::string* error) override {
+        return midi_.Open(index, error);
+    }
 
 private:
+    TDesktopMidiPorts midi_;
     THeadlessPlatform fallback_;
     bool desktop_;
 };

@@ -143,7 +143,7 @@ TEST(HeadlessMidi, PortsOpenedInTurnGoOnWithTheSameFile) {
     test::TTempDir dir;
     TManualClock clock;
     THeadlessPlatform platform;
-    EXPECT_NE(platform.OpenMidiPort(-1), nullptr);  // the null port until asked to record
+    EXPECT_NE(platform.OpenMidiPort(-1), nullptr);  // the synthesiser until asked to record
     platform.RecordMidi(OpenFile(dir / "midi.txt", FileMode::Create), clock);
     EXPECT_TRUE(platform.MidiPorts().empty());
     auto first = platform.OpenMidiPort(-1);
