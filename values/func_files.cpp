@@ -53,10 +53,10 @@ void SaveScreen(TFuncCall& c) {
     r.Back = c.BoolOr(3, false);
     r.HasMode = c.Has(4);
     r.Mode = c.IntOr(4, 0);
-    c.ReturnBool(Files(c).SaveScreen(r));
+    c.ReturnBool(c.Man().Sources().Desktop().SaveScreen(r));
 }
 
-void SetWallPaper(TFuncCall& c) { c.ReturnBool(Files(c).SetWallPaper(c.Str(0), c.Int(1))); }
+void SetWallPaper(TFuncCall& c) { c.ReturnBool(c.Man().Sources().Desktop().SetWallPaper(c.Str(0), c.Int(1))); }
 
 constexpr TFuncBinding kBindings[] = {
     {71, FileExists}, {72, LoadTextFile}, {125, SetWallPaper}, {137, SaveScreen}, {151, ExtractFile},

@@ -100,15 +100,16 @@ public:
                               const std::optional<std::string>& /*folder*/) {
         return false;
     }
-    virtual bool SaveScreen(const TSaveScreenRequest&) { return false; }
-    virtual bool SetWallPaper(const std::string& /*image*/, std::int32_t /*style*/) { return false; }
 };
 
-// The desktop's shell and file choosers. A chooser returns the chosen path,
-// nullopt when cancelled or when there is none.
+// The screen's pictures and the desktop's shell and file choosers. A
+// chooser returns the chosen path in the game's form (Shift-JIS, "\"
+// separators), nullopt when cancelled or when there is none.
 class TFuncDesktopSource {
 public:
     virtual ~TFuncDesktopSource() = default;
+    virtual bool SaveScreen(const TSaveScreenRequest&) { return false; }
+    virtual bool SetWallPaper(const std::string& /*image*/, std::int32_t /*style*/) { return false; }
     virtual void OpenUrl(const std::string&) {}
     virtual std::optional<std::string> SelectOpenFile(const std::string& /*filter*/) { return std::nullopt; }
     virtual std::optional<std::string> SelectSaveFile(const std::string& /*filter*/) { return std::nullopt; }
