@@ -1,0 +1,23 @@
+#pragma once
+
+#include "values/func_sources.h"
+
+namespace vesk {
+
+// The built-in functions' desktop on this platform: links and folders open
+// with xdg-open, files and folders are chosen through the platform's
+// chooser (the desktop's tool, or the headless answers). Paths reach the
+// game in its own form: Shift-JIS with "\" separators.
+class TDesktopFuncSource : public TFuncDesktopSource {
+public:
+    void OpenUrl(const std::string& url) override;
+    std::optional<std::string> SelectOpenFile(const std::string& filter) override;
+    std::optional<std::string> SelectSaveFile(const std::string& filter) override;
+    std::optional<std::string> SelectDirectory() override;
+};
+
+// Whether OpenUrl may hand url to the desktop: a link beginning with "http"
+// or "ftp", or an existing folder (its native path in *folder).
+bool OpenableUrl(const std::string& url, std::string* folder);
+
+}  // namespace vesk
