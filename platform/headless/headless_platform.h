@@ -19,6 +19,9 @@ namespace vesk::platform {
 // which reads the answer as a line ("ok", "cancel", "yes", "no", or for a
 // chooser the path, empty to cancel) from the input.
 struct THeadlessAnswer {
+    THeadlessAnswer() = default;
+    THeadlessAnswer(bool asks, MsgResult answer) : ask(asks), result(answer) {}
+
     bool ask = false;
     MsgResult result = MsgResult::Ok;
     bool hasPath = false;

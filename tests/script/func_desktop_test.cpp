@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -105,7 +106,14 @@ TEST_F(FuncDesktop, OpenUrlHandsOnlyLinksAndFoldersToXdgOpen) {
         {nullptr, folderCall.c_str(), "FALSE"},
     };
     RunRows(rows, &sources);
-    EXPECT_EQ(Log(6), "xdg-open\n[https://example.com/a b;$(x)]\nxdg-open\n[ftp://host/f]\nxdg-open\n[" + folder + "]\n");
+    // The programs run side by side: their records may come in any order.
+    std::vector<std::string> records;
+    std::istringstream lines(Log(6));
+    for (std::string name, arg; std::getline(lines, name) && std::getline(lines, arg);) records.push_back(name + " " + arg);
+    std::sort(records.begin(), records.end());
+    const std::vector<std::string> want = {"xdg-open [" + folder + "]", "xdg-open [ftp://host/f]",
+                                           "xdg-open [https://example.com/a b;$(x)]"};
+    EXPECT_EQ(records, want);
 }
 
 TEST_F(FuncDesktop, FileChoosersAskTheDesktopToolAndWriteTheChoice) {
@@ -212,6 +220,28 @@ TEST_F(FuncExtract, AnExistingFileIsOverwrittenOnlyWhenTheAnswerIsYes) {
     ASSERT_EQ(shown.Shown().size(), 2u);
     EXPECT_NE(SjisToUtf8(shown.Shown()[0].text).find("既に同名のファイルが存在します。上書きしますか？"), std::string::npos);
     std::fclose(out);
+}
+
+TEST_F(FuncExtract, FileExistsAndLoadTextFileReadTheVirtualFiles) {
+    auto put = [&](const char* name, const std::string& bytes) {
+        TMemoryStream& f = files.CreateMemFile(name);
+        f.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    };
+    put("text\\lines.txt", "one\r\ntwo\nthree\rfour");
+    put("text\\empty.txt", "");
+    put("text\\crlf.txt", "only\r\n");
+    const TFuncRow rows[] = {
+        {nullptr, "FileExists(\"data\\\\a.txt\")", "TRUE"},
+        {nullptr, "FileExists(\"DATA\\\\A.TXT\")", "TRUE"},
+        {nullptr, "FileExists(\"data\\\\none.txt\")", "FALSE"},
+        {nullptr, "FileExists(\"\")", "FALSE"},
+        {nullptr, "LoadTextFile(sa, \"text\\\\lines.txt\")", "TRUE", "sa", "one|two|three|four"},
+        {nullptr, "LoadTextFile(sa, \"text\\\\crlf.txt\")", "TRUE", "sa", "only"},
+        {nullptr, "LoadTextFile(sa, \"text\\\\empty.txt\")", "FALSE", "sa", "b|A|c"},
+        {nullptr, "LoadTextFile(sa, \"text\\\\none.txt\")", "FALSE", "sa", "b|A|c"},
+        {nullptr, "LoadTextFile(i, \"text\\\\lines.txt\")", "TRUE", "i", "0|0|0|0"},
+    };
+    RunRows(rows, &sources);
 }
 
 TEST(FuncExtractPattern, Wildcards) {

@@ -80,3 +80,46 @@ TEST(FuncDates, DatesAndTimes) {
     };
     RunRows(rows);
 }
+
+namespace {
+
+// Two display modes, as a screen manager would list them.
+class TTwoModes final : public vesk::TSysDisplaySource {
+public:
+    std::int32_t DisplayModeCount() override { return 2; }
+    bool DisplayModeAt(std::int32_t index, vesk::TDisplayModeInfo& mode) override {
+        mode = index == 0 ? vesk::TDisplayModeInfo{640, 480, 32, 60} : vesk::TDisplayModeInfo{800, 600, 16, 0};
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(FuncSystem, DisplayModesAndTheNullDesktop) {
+    struct Row { const char* Expr; const char* Want; const char* Var; const char* VarWant; };
+    const Row rows[] = {
+        {"GetDisplayMode(0, i, j, k, s)", "TRUE", "s", "60"},
+        {"GetDisplayMode(1, i, j, k, s)", "TRUE", "k", "16"},
+        {"GetDisplayMode(1, i, j, k, s)", "TRUE", "i", "800"},
+        {"GetDisplayMode(2, i, j, k, s)", "FALSE", "i", "0"},
+        {"GetDisplayMode(0 - 1, i, j, k, s)", "FALSE", "i", "0"},
+        // Without a desktop: nothing opens, nothing is chosen or saved.
+        {"OpenUrl(\"http://example.com\")", "FALSE", "s", ""},
+        {"SelectOpenFile(s)", "FALSE", "s", ""},
+        {"SelectDirectory(s)", "FALSE", "s", ""},
+        {"SaveScreen(\"a.fnk\")", "FALSE", "s", ""},
+        {"SetWallPaper(\"\", 0)", "FALSE", "s", ""},
+        {"ExtractFile(\"a.txt\", FALSE)", "FALSE", "s", ""},
+        {"GetSaveCaption(1)", "", "s", ""},
+        {"ListSaveCaption(sa, ia)", "0", "sa", "b|A|c"},
+        {"GetHistoryCount(\"\")", "-1", "s", ""},
+        {"SetHistoryMaxCount(\"\", 5)", "FALSE", "s", ""},
+    };
+    TTwoModes modes;
+    for (const Row& r : rows) {
+        vesk::testing::TFuncEnv env;
+        env.System().SetDisplay(&modes);
+        EXPECT_EQ(env.Run(r.Expr), r.Want) << r.Expr;
+        EXPECT_EQ(env.Dump(r.Var), r.VarWant) << r.Expr;
+    }
+}
