@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "values/func_sources.h"
 
 namespace vesk {
@@ -10,6 +12,9 @@ namespace vesk {
 // game in its own form: Shift-JIS with "\" separators.
 class TDesktopFuncSource : public TFuncDesktopSource {
 public:
+    // What SaveScreen does; the game session supplies it (false without).
+    std::function<bool(const TSaveScreenRequest&)> ScreenSaver;
+    bool SaveScreen(const TSaveScreenRequest& request) override { return ScreenSaver && ScreenSaver(request); }
     void OpenUrl(const std::string& url) override;
     std::optional<std::string> SelectOpenFile(const std::string& filter) override;
     std::optional<std::string> SelectSaveFile(const std::string& filter) override;

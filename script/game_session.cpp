@@ -2,6 +2,7 @@
 
 #include "archive/tempfiles.h"
 #include "platform/clock.h"
+#include "script/screen_save.h"
 
 namespace vesk {
 
@@ -17,6 +18,10 @@ TGameSession::TGameSession(TScriptHost& host, TComponentPort& components, TVrFil
     funcSources_.SetGame(&projectSource_);
     funcSources_.SetFiles(&projectSource_);
     funcSources_.SetDesktop(&desktopSource_);
+    desktopSource_.ScreenSaver = [this, &files](const TSaveScreenRequest& request) {
+        TVeskBaseList* registry = components_.Registry();
+        return registry && SaveScreenImage(*registry, files, project_.get(), request);
+    };
     sources_.SetCall(&call_);
     sources_.SetClock(this);
     sources_.SetProject(this);

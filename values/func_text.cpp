@@ -43,6 +43,21 @@ bool IsTrailByte(std::string_view s, std::size_t i) {
 
 std::size_t FindAtCharStart(std::string_view s, std::string_view sub, std::size_t from, bool ignoreCase) {
     if (sub.empty()) return std::string_view::npos;
+    if (!ignoreCase) {
+        // Candidates by a plain search; the character starts are walked
+        // only once, up to each candidate.
+        std::size_t boundary = from;
+        for (std::size_t pos = s.find(sub, from); pos != std::string_view::npos; pos = s.find(sub, pos)) {
+            while (boundary < pos) boundary += SjisCharLen(s, boundary);
+            if (boundary == pos) {
+                if (MatchAt(s, pos, sub, false)) return pos;
+                ++pos;
+            } else {
+                pos = boundary;
+            }
+        }
+        return std::string_view::npos;
+    }
     for (std::size_t i = from; i < s.size(); i += SjisCharLen(s, i))
         if (MatchAt(s, i, sub, ignoreCase)) return i;
     return std::string_view::npos;

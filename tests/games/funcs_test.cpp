@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "gfx/fenks.h"
+#include "gfx/pixel_colour.h"
 #include "tests/games/game_runner.h"
 
 namespace vesk::test {
@@ -24,6 +28,28 @@ TEST(GameFuncs, SavesHistoriesFilesAndComponentsThroughTheFunctions) {
     EXPECT_EQ(r.vars.at("calc"), "4\tTRUE");
     EXPECT_EQ(r.vars.at("boxleft"), "1\t11");
     EXPECT_EQ(r.vars.at("joined"), "4\t三番/first:3/1:line one/line two");
+}
+
+// SaveScreen writes layered images of the screen into memory files, the
+// save file and the save folder (here the game's folder), at the size
+// asked for, and refuses other names, folders and sizes.
+TEST(GameFuncs, SaveScreenWritesTheScreenAsALayeredImage) {
+    const std::string folder = BuildGame("funcs");
+    std::filesystem::remove(folder + "/small.FNK");
+    const TGameRun r = PlayFolder(folder, -1, 16);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.vars.at("shots"), "4\tTRUE,FALSE,TRUE,FALSE,FALSE,TRUE,TRUETRUE");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/../out.fnk"));
+    TFenkFrameList image;
+    image.LoadFromFile(folder + "/small.FNK", false, false);
+    ASSERT_EQ(image.Count(), 1);
+    EXPECT_EQ(image[0].Image.Width(), 64);
+    EXPECT_EQ(image[0].Image.Height(), 40);
+    EXPECT_EQ(image[0].Image.BitCount(), 24);
+    // The panel (10, 20)-(110, 70) on a 320 x 200 screen covers the image
+    // at (12, 12); its colour 0xFF0000 is blue, stored as bytes B, G, R.
+    EXPECT_EQ(image[0].Image.GetPixel(12, 12), 0x0000FFu);
+    EXPECT_EQ(image[0].Image.GetPixel(60, 35), 0x000000u);
 }
 
 }  // namespace vesk::test
