@@ -15,6 +15,11 @@ public:
     // What SaveScreen does; the game session supplies it (false without).
     std::function<bool(const TSaveScreenRequest&)> ScreenSaver;
     bool SaveScreen(const TSaveScreenRequest& request) override { return ScreenSaver && ScreenSaver(request); }
+    // What SetWallPaper does; likewise.
+    std::function<bool(const std::string& image, std::int32_t style)> WallPaperSetter;
+    bool SetWallPaper(const std::string& image, std::int32_t style) override {
+        return WallPaperSetter && WallPaperSetter(image, style);
+    }
     void OpenUrl(const std::string& url) override;
     std::optional<std::string> SelectOpenFile(const std::string& filter) override;
     std::optional<std::string> SelectSaveFile(const std::string& filter) override;

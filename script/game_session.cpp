@@ -3,6 +3,7 @@
 #include "archive/tempfiles.h"
 #include "platform/clock.h"
 #include "script/screen_save.h"
+#include "script/wallpaper.h"
 
 namespace vesk {
 
@@ -21,6 +22,10 @@ TGameSession::TGameSession(TScriptHost& host, TComponentPort& components, TVrFil
     desktopSource_.ScreenSaver = [this, &files](const TSaveScreenRequest& request) {
         TVeskBaseList* registry = components_.Registry();
         return registry && SaveScreenImage(*registry, files, project_.get(), request);
+    };
+    desktopSource_.WallPaperSetter = [this, &files](const std::string& image, std::int32_t style) {
+        TVeskBaseList* registry = components_.Registry();
+        return registry && SetWallPaperImage(*registry, files, image, style);
     };
     sources_.SetCall(&call_);
     sources_.SetClock(this);

@@ -21,6 +21,11 @@
 #include "script/extract_files.h"
 #include "script/func_desktop_source.h"
 #include "script/func_project_source.h"
+#include "script/wallpaper.h"
+#include "components/kinds/kinds.h"
+#include "components/properties/propids.h"
+#include "components/registry/vbaselist.h"
+#include "gfx/fenks.h"
 #include "tests/values/func_harness.h"
 
 namespace vesk {
@@ -242,6 +247,68 @@ TEST_F(FuncExtract, FileExistsAndLoadTextFileReadTheVirtualFiles) {
         {nullptr, "LoadTextFile(i, \"text\\\\lines.txt\")", "TRUE", "i", "0|0|0|0"},
     };
     RunRows(rows, &sources);
+}
+
+// SetWallPaper writes the screen (or an image of the game) as veskwall.bmp
+// in the per-user data folder and hands it to gsettings on a GNOME
+// desktop; elsewhere, or when gsettings refuses, the result is false.
+TEST_F(FuncDesktop, SetWallPaperHandsABitmapToTheDesktop) {
+    const std::string stub = "#!/bin/sh\n{ echo \"$(basename \"$0\")\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } >> '" +
+                             log.string() + "'\nexit $(cat '" + (dir / "status").string() + "')\n";
+    WriteAll(bin / "gsettings", stub);
+    fs::permissions(bin / "gsettings", fs::perms::owner_all);
+    WriteAll(dir / "status", "0");
+    const char* oldDesktop = getenv("XDG_CURRENT_DESKTOP");
+    const std::string oldData = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", (dir / "data").string().c_str(), 1);
+    setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+
+    TVeskBaseList registry;
+    registry.SetSize(40, 30);
+    TVeskObject& box = *registry.CreateKind(LT_BOX);
+    for (auto [prop, v] : {std::pair{PR_LEFT, 0}, {PR_TOP, 0}, {PR_WIDTH, 10}, {PR_HEIGHT, 10}, {PR_COLOR, 0x0000FF}}) {
+        TParamInt value;
+        value.SetInt(v);
+        SetProp(box, prop, value);
+    }
+    TVrFileManager files;
+    files.AddMemoryArchive();
+    files.CreateMemFile("junk.png").WriteBuffer("not a picture", 13);
+    TDesktopFuncSource wall;
+    wall.WallPaperSetter = [&](const std::string& image, std::int32_t style) {
+        return SetWallPaperImage(registry, files, image, style);
+    };
+    sources.SetDesktop(&wall);
+
+    const TFuncRow rows[] = {
+        {nullptr, "SetWallPaper(\"\", 1)", "TRUE"},
+        {nullptr, "SetWallPaper(\"missing.png\", 0)", "FALSE"},
+        {nullptr, "SetWallPaper(\"junk.png\", 0)", "FALSE"},
+    };
+    RunRows(rows, &sources);
+    const std::string bmp = (dir / "data" / "vesk" / "veskwall.bmp").string();
+    const std::string calls = Log(15);
+    EXPECT_NE(calls.find("[org.gnome.desktop.background]\n[picture-uri]\n[file://" + bmp + "]\n"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("[picture-options]\n[wallpaper]\n"), std::string::npos) << calls;
+    TFenkFrameList picture;
+    picture.LoadFromFile(bmp, true, false);
+    ASSERT_EQ(picture.Count(), 1);
+    EXPECT_EQ(picture[0].Image.Width(), 40);
+    EXPECT_EQ(picture[0].Image.Height(), 30);
+    EXPECT_EQ(picture[0].Image.GetPixel(2, 2), 0xFF0000u);  // the red box, top left
+    EXPECT_EQ(picture[0].Image.GetPixel(20, 25), 0u);
+
+    // The desktop refuses; a desktop without a known way.
+    WriteAll(dir / "status", "1");
+    const TFuncRow refused[] = {{nullptr, "SetWallPaper(\"\", 2)", "FALSE"}};
+    RunRows(refused, &sources);
+    WriteAll(dir / "status", "0");
+    setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
+    RunRows(refused, &sources);
+
+    if (oldDesktop) setenv("XDG_CURRENT_DESKTOP", oldDesktop, 1); else unsetenv("XDG_CURRENT_DESKTOP");
+    if (!oldData.empty()) setenv("XDG_DATA_HOME", oldData.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+    registry.Reset();
 }
 
 TEST(FuncExtractPattern, Wildcards) {
