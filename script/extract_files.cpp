@@ -96,6 +96,10 @@ bool ExtractVirtualFiles(TVrFileManager& files, const std::vector<std::string>& 
     if (target.empty() || (!platform::DirExists(target) && !platform::MakeDir(target))) return false;
     std::string shownFolder = folder;
     if (!shownFolder.empty() && shownFolder.back() != '\\' && shownFolder.back() != '/') shownFolder += '\\';
+    // With several names the question also offers Cancel (the rest of
+    // this name's files), Yes to all and No to all.
+    const platform::MsgButtons buttons = names.size() >= 2 ? platform::MsgButtons::YesNoAll : platform::MsgButtons::YesNo;
+    bool yesToAll = false, noToAll = false;
     bool wrote = false;
     for (const std::string& name : names) {
         for (const std::string& source : Listed(files, name)) {
@@ -105,12 +109,16 @@ bool ExtractVirtualFiles(TVrFileManager& files, const std::vector<std::string>& 
             if (!files.Exists(source)) continue;
             const std::string dest = platform::NativeName(target, fileName);
             if (dest.empty()) continue;
-            if (confirm && platform::FileExists(dest)) {
+            if (confirm && !yesToAll && platform::FileExists(dest)) {
+                if (noToAll) continue;
                 const std::string question =
                     shownFolder + fileName + Sj("\r\n\r\n既に同名のファイルが存在します。上書きしますか？");
-                if (platform::ShowMessageBox(question, Sj("確認"), platform::MsgButtons::YesNo,
-                                             platform::MsgIcon::Question) != platform::MsgResult::Yes)
-                    continue;
+                const platform::MsgResult answer =
+                    platform::ShowMessageBox(question, Sj("確認"), buttons, platform::MsgIcon::Question);
+                if (answer == platform::MsgResult::Cancel) break;
+                if (answer == platform::MsgResult::NoToAll) noToAll = true;
+                if (answer == platform::MsgResult::YesToAll) yesToAll = true;
+                if (answer != platform::MsgResult::Yes && answer != platform::MsgResult::YesToAll) continue;
             }
             if (WriteWhole(dest, files.ReadString(source))) wrote = true;
         }

@@ -13,7 +13,9 @@ class TVrFileManager;
 // a pattern over the files of its folder. Every file is written under its
 // own file name directly in folder, never elsewhere: folder parts, "..",
 // drive and absolute names from inside the data are not followed. With
-// confirm, overwriting an existing file is asked first. True when at least
+// confirm, overwriting an existing file is asked first; with several names
+// the question also offers Cancel (skips the rest of that name's files),
+// Yes to all and No to all. True when at least
 // one file was written.
 bool ExtractVirtualFiles(TVrFileManager& files, const std::vector<std::string>& names, bool confirm,
                          const std::string& folder);

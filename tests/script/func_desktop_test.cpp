@@ -311,6 +311,35 @@ TEST_F(FuncDesktop, SetWallPaperHandsABitmapToTheDesktop) {
     registry.Reset();
 }
 
+// With several names the question offers Cancel, Yes to all and No to all.
+TEST_F(FuncExtract, SeveralNamesOfferCancelAndAnswersForAll) {
+    struct Case { const char* answers; const char* a; const char* b; const char* evil; std::size_t asked; const char* result; };
+    const Case cases[] = {
+        {"cancel,yes", "old", "old", "..\\evil.txt", 2, "TRUE"},  // cancel ends data\*.txt only
+        {"no,yestoall", "old", "data\\B.TXT", "..\\evil.txt", 2, "TRUE"},
+        {"notoall", "old", "old", "old", 1, "FALSE"},
+    };
+    const std::string call = "ExtractFile(t, TRUE, \"" + outDir.string() + "\")";
+    for (const Case& c : cases) {
+        fs::create_directories(outDir);
+        for (const char* n : {"a.txt", "B.TXT", "evil.txt"}) WriteAll(outDir / n, "old");
+        std::vector<platform::THeadlessAnswer> answers;
+        ASSERT_TRUE(platform::ParseHeadlessAnswers(c.answers, answers));
+        std::FILE* out = std::tmpfile();
+        auto headless = std::make_unique<platform::THeadlessPlatform>(answers, out);
+        platform::THeadlessPlatform& shown = *headless;
+        platform::InstallPlatform(std::move(headless));
+        const TFuncRow rows[] = {{"StringToArray(\"data\\\\*.txt,..\\\\evil.txt\", t, \",\")", call.c_str(), c.result}};
+        RunRows(rows, &sources);
+        EXPECT_EQ(Out("a.txt"), c.a) << c.answers;
+        EXPECT_EQ(Out("B.TXT"), c.b) << c.answers;
+        EXPECT_EQ(Out("evil.txt"), c.evil) << c.answers;
+        ASSERT_EQ(shown.Shown().size(), c.asked) << c.answers;
+        EXPECT_EQ(shown.Shown()[0].buttons, platform::MsgButtons::YesNoAll);
+        std::fclose(out);
+    }
+}
+
 TEST(FuncExtractPattern, Wildcards) {
     EXPECT_TRUE(MatchesFilePattern("a.txt", "*.txt"));
     EXPECT_TRUE(MatchesFilePattern("A.TXT", "*.txt"));
