@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/installset.h"
 #include "archive/tempfiles.h"
 #include "archive/vrfiles.h"
 #include "common/error.h"
@@ -12,6 +13,7 @@
 #include "gfx/fenks.h"
 #include "gfx/pixel_colour.h"
 #include "platform/files.h"
+#include "platform/safe_write.h"
 #include "script/project.h"
 
 namespace vesk {
@@ -71,6 +73,26 @@ bool WriteFile(const std::string& path, TMemoryStream& image) {
     }
 }
 
+// Adds name to the created files of the install set in folder, when the
+// folder has one that lacks it.
+void ListInInstallSet(const std::string& folder, const std::string& name) {
+    const std::string path = platform::ResolveName(folder, "install.dat");
+    if (path.empty()) return;
+    try {
+        std::unique_ptr<TStream> in = platform::OpenFile(path, platform::FileMode::Read);
+        if (!in) return;
+        TVeskInstallSet set;
+        set.LoadFromStream(*in);
+        in.reset();
+        if (!set.AddCreatedFile(name)) return;
+        TMemoryStream out;
+        set.SaveToStream(out);
+        platform::ReplaceFileSafely(path, out.Data(), static_cast<std::size_t>(out.Size()), false);
+    } catch (const EVeskError&) {
+        // A damaged or unwritable list stays as it was; the picture is saved.
+    }
+}
+
 }  // namespace
 
 bool SaveScreenImage(TVeskBaseList& registry, TVrFileManager& files, TProject* project,
@@ -109,6 +131,7 @@ bool SaveScreenImage(TVeskBaseList& registry, TVrFileManager& files, TProject* p
     const std::string path = platform::NativeName(saveFolder, request.Name);
     if (path.empty() || !WriteFile(path, image)) return false;
     if (request.HasMode && request.Mode == 1) AddDeleteAtExit(path);
+    if (request.HasMode && request.Mode == 2) ListInInstallSet(saveFolder, request.Name);
     return true;
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "archive/installset.h"
 #include "gfx/fenks.h"
+#include "platform/files.h"
 #include "gfx/pixel_colour.h"
 #include "tests/games/game_runner.h"
 
@@ -38,7 +41,13 @@ TEST(GameFuncs, SaveScreenWritesTheScreenAsALayeredImage) {
     std::filesystem::remove(folder + "/small.FNK");
     const TGameRun r = PlayFolder(folder, -1, 16);
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.vars.at("shots"), "4\tTRUE,FALSE,TRUE,FALSE,FALSE,TRUE,TRUETRUE");
+    EXPECT_EQ(r.vars.at("shots"), "4\tTRUE,FALSE,TRUE,FALSE,FALSE,TRUE,TRUETRUE,TRUETRUE");
+    // Mode 2 lists the file in the install set; mode 1 deletes it at the end.
+    TVeskInstallSet set;
+    set.LoadFromStream(*platform::OpenFile(folder + "/install.dat", platform::FileMode::Read));
+    EXPECT_EQ(std::count(set.CreatedFiles.begin(), set.CreatedFiles.end(), "listed.fnk"), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/listed.fnk"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/gone.fnk"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/../out.fnk"));
     TFenkFrameList image;
     image.LoadFromFile(folder + "/small.FNK", false, false);
