@@ -32,7 +32,8 @@ const char* PlayerUsage() {
            "                        standard error\n"
            "  --answer A[,B...]     answers to message boxes, one per box, the last one\n"
            "                        repeating: ok, cancel, yes, no, or ask (read a line\n"
-           "                        from standard input)\n"
+           "                        from standard input); file:PATH answers a script's\n"
+           "                        file or folder chooser\n"
            "  --frames N            close after N frames as the window's close handler\n"
            "                        does (exit page, status data); without it the\n"
            "                        game runs until it ends\n"
@@ -72,7 +73,7 @@ TPlayerOptions ParsePlayerOptions(const std::vector<std::string>& argv) {
             o.help = true;
         } else if (a == "--answer") {
             if (!platform::ParseHeadlessAnswers(value(a), o.answers))
-                throw EVeskError("--answer: expected ok, cancel, yes, no or ask: " + argv[i]);
+                throw EVeskError("--answer: expected ok, cancel, yes, no, file:PATH or ask: " + argv[i]);
         } else if (a == "--frames") {
             o.frames = ParseCount(a, value(a));
         } else if (a == "--step-ms") {

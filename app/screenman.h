@@ -80,6 +80,12 @@ public:
     std::int32_t DisplayModeCount() override { return ModeCount(); }
     std::int32_t DisplayModeIndex() override { return best_; }
     void SetDisplayModeIndex(std::int32_t index) override;
+    bool DisplayModeAt(std::int32_t index, TDisplayModeInfo& mode) override {
+        if (index < 0 || index >= ModeCount()) return false;
+        const platform::TDisplayMode& m = GetMode(index);
+        mode = {m.Width, m.Height, m.Bits, m.Refresh};
+        return true;
+    }
 
 private:
     void RecreateSurfaces();

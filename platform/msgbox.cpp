@@ -50,7 +50,7 @@ MsgResult ShowMessageBox(const std::string& text, const std::string& caption, Ms
 
 MsgResult StderrMessageBox(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon) {
     std::fprintf(stderr, "%s: %s\n", SjisToUtf8(caption).c_str(), SjisToUtf8(text).c_str());
-    return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoAll ? MsgResult::Yes : MsgResult::Ok;
 }
 
 }  // namespace vesk::platform

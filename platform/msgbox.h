@@ -9,9 +9,11 @@
 // answered with its default button, so no caller ever waits for a user.
 namespace vesk::platform {
 
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// YesNoAll: Yes, No, Cancel, Yes to all and No to all (the questions asked
+// once for each of several files).
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoAll };
 enum class MsgIcon { None, Information, Warning, Error, Question };
-enum class MsgResult { Ok, Cancel, Yes, No };
+enum class MsgResult { Ok, Cancel, Yes, No, YesToAll, NoToAll };
 
 // Text and caption are Shift-JIS.
 using MessageBoxHandler =

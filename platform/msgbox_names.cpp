@@ -13,6 +13,8 @@ const char* MsgResultName(MsgResult r) {
         case MsgResult::Cancel: return "cancel";
         case MsgResult::Yes: return "yes";
         case MsgResult::No: return "no";
+        case MsgResult::YesToAll: return "yestoall";
+        case MsgResult::NoToAll: return "notoall";
     }
     return "?";
 }
@@ -33,12 +35,14 @@ const char* MsgButtonsName(MsgButtons b) {
         case MsgButtons::Ok: return "OK";
         case MsgButtons::OkCancel: return "OK/Cancel";
         case MsgButtons::YesNo: return "Yes/No";
+        case MsgButtons::YesNoAll: return "Yes/No/Cancel/Yes to all/No to all";
     }
     return "?";
 }
 
 bool ParseMsgResult(const std::string& name, MsgResult& result) {
-    for (MsgResult r : {MsgResult::Ok, MsgResult::Cancel, MsgResult::Yes, MsgResult::No}) {
+    for (MsgResult r : {MsgResult::Ok, MsgResult::Cancel, MsgResult::Yes, MsgResult::No, MsgResult::YesToAll,
+                        MsgResult::NoToAll}) {
         if (SjisSameText(name, MsgResultName(r))) {
             result = r;
             return true;
@@ -48,11 +52,15 @@ bool ParseMsgResult(const std::string& name, MsgResult& result) {
 }
 
 MsgResult FitMsgResult(MsgButtons buttons, MsgResult preferred) {
-    const bool affirmative = preferred == MsgResult::Ok || preferred == MsgResult::Yes;
+    const bool affirmative =
+        preferred == MsgResult::Ok || preferred == MsgResult::Yes || preferred == MsgResult::YesToAll;
     switch (buttons) {
         case MsgButtons::Ok: return MsgResult::Ok;
         case MsgButtons::OkCancel: return affirmative ? MsgResult::Ok : MsgResult::Cancel;
         case MsgButtons::YesNo: return affirmative ? MsgResult::Yes : MsgResult::No;
+        case MsgButtons::YesNoAll:
+            // Every answer has its button here but OK, which is Yes.
+            return preferred == MsgResult::Ok ? MsgResult::Yes : preferred;
     }
     return MsgResult::Ok;
 }

@@ -9,11 +9,11 @@
 // answered with in headless runs.
 namespace vesk::platform {
 
-const char* MsgResultName(MsgResult r);    // "ok", "cancel", "yes", "no"
+const char* MsgResultName(MsgResult r);    // "ok", "cancel", "yes", "no", "yestoall", "notoall"
 const char* MsgIconName(MsgIcon i);        // "information", "warning", ...
 const char* MsgButtonsName(MsgButtons b);  // "OK", "OK/Cancel", "Yes/No"
 
-// Parses "ok", "cancel", "yes" or "no" (any letter case); false otherwise.
+// Parses the names above (any letter case); false otherwise.
 bool ParseMsgResult(const std::string& name, MsgResult& result);
 
 // The answer a box with these buttons gives for a preferred answer: an

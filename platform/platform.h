@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/file_chooser.h"
 #include "platform/midi_port.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -50,6 +52,13 @@ public:
     // the reason in *error when given, for an index outside the list or a
     // port that cannot be opened.
     std::unique_ptr<TMidiPort> OpenMidiPort(int index, std::string* error = nullptr);
+
+    // Asks for a file or a folder: the chosen native path, nullopt when
+    // cancelled or when there is no chooser. The default is the desktop's
+    // chooser tool.
+    virtual std::optional<std::string> ChooseFile(const TChooserRequest& request) {
+        return ChooseWithDesktopTool(request);
+    }
 
 protected:
     // The backends' halves of the two above, called with checked arguments:

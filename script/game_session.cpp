@@ -2,13 +2,31 @@
 
 #include "archive/tempfiles.h"
 #include "platform/clock.h"
+#include "script/screen_save.h"
+#include "script/wallpaper.h"
 
 namespace vesk {
 
 TGameSession::TGameSession(TScriptHost& host, TComponentPort& components, TVrFileManager& files,
                            TProject::Options options)
-    : host_(host), components_(components), vars_(SystemVariableFactory(sources_)),
+    : host_(host), components_(components), projectSource_(files, funcSources_),
+      vars_(SystemVariableFactory(sources_)), functions_(vars_, sources_, funcSources_),
       previousGlobal_(TParamCollection::Global()) {
+    if (TVeskBaseList* registry = components_.Registry()) {
+        componentSource_ = std::make_unique<TRegistryFuncSource>(*registry);
+        funcSources_.SetComponents(componentSource_.get());
+    }
+    funcSources_.SetGame(&projectSource_);
+    funcSources_.SetFiles(&projectSource_);
+    funcSources_.SetDesktop(&desktopSource_);
+    desktopSource_.ScreenSaver = [this, &files](const TSaveScreenRequest& request) {
+        TVeskBaseList* registry = components_.Registry();
+        return registry && SaveScreenImage(*registry, files, project_.get(), request);
+    };
+    desktopSource_.WallPaperSetter = [this, &files](const std::string& image, std::int32_t style) {
+        TVeskBaseList* registry = components_.Registry();
+        return registry && SetWallPaperImage(*registry, files, image, style);
+    };
     sources_.SetCall(&call_);
     sources_.SetClock(this);
     sources_.SetProject(this);
@@ -23,6 +41,7 @@ TGameSession::TGameSession(TScriptHost& host, TComponentPort& components, TVrFil
     }
     call_.Bind(project_->CallMan());
     sources_.SetHistory(&project_->Histories());
+    projectSource_.SetProject(project_.get());
 }
 
 TGameSession::~TGameSession() {
@@ -50,6 +69,9 @@ bool TGameSession::Idle() const {
 void TGameSession::Close() {
     if (!project_) return;
     host_.SetQuitRequested(true);
+    // While the project goes (its exit page runs), the functions see no
+    // saves or histories rather than a project being taken apart.
+    projectSource_.SetProject(nullptr);
     project_.reset();
     call_.Bind(nullptr);
     sources_.SetHistory(nullptr);

@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "archive/vrfiles.h"
+#include "components/registry/func_components.h"
 #include "components/registry/scriptport.h"
 #include "script/call_source.h"
+#include "script/func_desktop_source.h"
+#include "script/func_project_source.h"
 #include "script/project.h"
 #include "script/script_host.h"
+#include "values/func_sources.h"
 #include "values/param_collection.h"
+#include "values/sysfuncman.h"
 #include "values/sysvars.h"
 
 namespace vesk {
@@ -49,6 +54,8 @@ public:
     // and the screen manager after it has made them (before that they read
     // as nothing there).
     TSystemSources& Sources() { return sources_; }
+    // What the built-in functions reach; the player hands in the desktop.
+    TFuncSources& FuncSources() { return funcSources_; }
     TProject* Project() const { return project_.get(); }
     std::int32_t FrameCount() const { return frames_; }
 
@@ -66,7 +73,13 @@ private:
     TComponentPort& components_;
     TSystemSources sources_;
     TCallManSource call_;
+    TFuncSources funcSources_;
+    std::unique_ptr<TRegistryFuncSource> componentSource_;
+    TProjectFuncSource projectSource_;
+    TDesktopFuncSource desktopSource_;
     TParamCollection vars_;
+    // Registered with vars_ from here until it goes, after the project.
+    TSysFuncMan functions_;
     TParamCollection* previousGlobal_;
     std::unique_ptr<TProject> project_;
     std::int32_t frames_ = 0;

@@ -92,6 +92,11 @@ public:
     virtual std::string Title() { return {}; }
 };
 
+// One full-screen display mode as GetDisplayMode reports it.
+struct TDisplayModeInfo {
+    std::int32_t Width = 0, Height = 0, Bits = 0, Frequency = 0;
+};
+
 // Screen manager and image settings.
 class TSysDisplaySource {
 public:
@@ -102,6 +107,8 @@ public:
     virtual std::int32_t DisplayModeIndex() { return 0; }
     // Stores the selection; in full screen, switches when it differs.
     virtual void SetDisplayModeIndex(std::int32_t) {}
+    // Mode index (0 <= index < DisplayModeCount); false when there is none.
+    virtual bool DisplayModeAt(std::int32_t, TDisplayModeInfo&) { return false; }
     virtual bool CGDither() { return false; }
     // Changes the setting and redraws both screens when it changes.
     virtual void SetCGDither(bool) {}

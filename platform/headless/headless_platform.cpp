@@ -42,6 +42,9 @@ bool ParseHeadlessAnswers(const std::string& text, std::vector<THeadlessAnswer>&
         THeadlessAnswer a;
         if (item == "ask") {
             a.ask = true;
+        } else if (item.rfind("file:", 0) == 0 && item.size() > 5) {
+            a.hasPath = true;
+            a.path = item.substr(5);
         } else if (!ParseMsgResult(item, a.result)) {
             return false;
         }
@@ -93,6 +96,31 @@ MsgResult THeadlessPlatform::MessageBox(const std::string& text, const std::stri
     std::fflush(out_);
     shown_.push_back({text, caption, buttons, icon, r});
     return r;
+}
+
+std::optional<std::string> THeadlessPlatform::ChooseFile(const TChooserRequest& request) {
+    const char* kind = request.Kind == TChooserKind::Open ? "open" : request.Kind == TChooserKind::Save ? "save" : "folder";
+    std::fprintf(out_, "file chooser (%s)\n", kind);
+    std::optional<std::string> chosen;
+    if (!answers_.empty()) {
+        const THeadlessAnswer a = answers_[next_];
+        if (next_ + 1 < answers_.size()) ++next_;
+        if (a.hasPath) {
+            chosen = a.path;
+        } else if (a.ask) {
+            std::fprintf(out_, "  path? ");
+            std::fflush(out_);
+            char line[4096];
+            if (in_ && std::fgets(line, sizeof line, in_)) {
+                std::string path(line);
+                while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+                if (!path.empty() && path != "cancel") chosen = path;
+            }
+        }
+    }
+    std::fprintf(out_, "  -> %s\n", chosen ? chosen->c_str() : "cancel");
+    std::fflush(out_);
+    return chosen;
 }
 
 void THeadlessPlatform::RecordAudio(std::unique_ptr<TStream> wav) {

@@ -15,15 +15,23 @@
 
 namespace vesk::platform {
 
-// One answer of the headless answer list: a fixed button, or Ask, which
-// reads the answer as a line ("ok", "cancel", "yes", "no") from the input.
+// One answer of the headless answer list: a fixed button, a path ("file:"
+// and the path: the choice of a file chooser, OK to a message box), or Ask,
+// which reads the answer as a line ("ok", "cancel", "yes", "no", or for a
+// chooser the path, empty to cancel) from the input.
 struct THeadlessAnswer {
+    THeadlessAnswer() = default;
+    THeadlessAnswer(bool asks, MsgResult answer) : ask(asks), result(answer) {}
+
     bool ask = false;
     MsgResult result = MsgResult::Ok;
+    bool hasPath = false;
+    std::string path;
 };
 
-// Parses "ok", "cancel", "yes", "no" or "ask", or a comma-separated list of
-// them ("cancel,ok"); false when any item is none of these.
+// Parses "ok", "cancel", "yes", "no", "file:PATH" or "ask", or a
+// comma-separated list of them ("cancel,ok"); false when any item is none
+// of these.
 bool ParseHeadlessAnswers(const std::string& text, std::vector<THeadlessAnswer>& answers);
 
 // A message box as the headless backend showed it, kept for tests.
@@ -56,6 +64,9 @@ public:
     bool Interactive() const override;
     MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                          MsgIcon icon) override;
+    // Takes the next answer: its path, or none for any other answer (and
+    // for a run without answers).
+    std::optional<std::string> ChooseFile(const TChooserRequest& request) override;
 
     const std::vector<TShownMessageBox>& Shown() const { return shown_; }
 

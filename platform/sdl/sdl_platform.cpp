@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "common/cp932.h"
 #include "common/error.h"
@@ -41,32 +42,41 @@ MsgResult TSdlPlatform::MessageBox(const std::string& text, const std::string& c
         case MsgIcon::None: break;
     }
 
-    MsgResult first = MsgResult::Ok, second = MsgResult::Cancel;
-    const char* firstText = "OK";
-    const char* secondText = nullptr;
-    if (buttons == MsgButtons::OkCancel) {
-        secondText = "キャンセル";
-    } else if (buttons == MsgButtons::YesNo) {
-        first = MsgResult::Yes;
-        second = MsgResult::No;
-        firstText = "はい";
-        secondText = "いいえ";
+    // The buttons in order with their answers; Enter takes the first,
+    // Escape the one that declines (or the only one).
+    struct TButton {
+        MsgResult result;
+        const char* text;
+    };
+    std::vector<TButton> list;
+    MsgResult escape = MsgResult::Ok;
+    switch (buttons) {
+        case MsgButtons::Ok: list = {{MsgResult::Ok, "OK"}}; break;
+        case MsgButtons::OkCancel:
+            list = {{MsgResult::Ok, "OK"}, {MsgResult::Cancel, "キャンセル"}};
+            escape = MsgResult::Cancel;
+            break;
+        case MsgButtons::YesNo:
+            list = {{MsgResult::Yes, "はい"}, {MsgResult::No, "いいえ"}};
+            escape = MsgResult::No;
+            break;
+        case MsgButtons::YesNoAll:
+            list = {{MsgResult::Yes, "はい"},
+                    {MsgResult::No, "いいえ"},
+                    {MsgResult::Cancel, "キャンセル"},
+                    {MsgResult::YesToAll, "すべてはい"},
+                    {MsgResult::NoToAll, "すべていいえ"}};
+            escape = MsgResult::Cancel;
+            break;
     }
-
-    // Enter takes the first button; Escape the second, or the only one.
-    SDL_MessageBoxButtonData data[2] = {};
-    int count = 1;
-    data[0].flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    data[0].buttonid = static_cast<int>(first);
-    data[0].text = firstText;
-    if (secondText) {
-        data[1].flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        data[1].buttonid = static_cast<int>(second);
-        data[1].text = secondText;
-        count = 2;
-    } else {
-        data[0].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    std::vector<SDL_MessageBoxButtonData> data(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        data[i].buttonid = static_cast<int>(list[i].result);
+        data[i].text = list[i].text;
+        if (i == 0) data[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (list[i].result == escape) data[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     }
+    const int count = static_cast<int>(data.size());
 
     const std::string utf8Text = SjisToUtf8(text);
     const std::string utf8Caption = SjisToUtf8(caption);
@@ -75,7 +85,7 @@ MsgResult TSdlPlatform::MessageBox(const std::string& text, const std::string& c
     box.title = utf8Caption.c_str();
     box.message = utf8Text.c_str();
     box.numbuttons = count;
-    box.buttons = data;
+    box.buttons = data.data();
 
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
@@ -84,7 +94,7 @@ MsgResult TSdlPlatform::MessageBox(const std::string& text, const std::string& c
     }
     // A box closed without a button (the window manager's close) answers like
     // Escape would.
-    if (chosen < 0) return count == 2 ? second : first;
+    if (chosen < 0) return escape;
     return static_cast<MsgResult>(chosen);
 }
 

@@ -61,6 +61,26 @@ TEST(HeadlessMessageBox, AskReadsTheAnswerFromInputUntilItEnds) {
     std::fclose(in);
 }
 
+// The five-button question takes every answer as it is (OK as Yes); the
+// answers for all fit the other boxes as Yes and No do.
+TEST(HeadlessMessageBox, AnswersForAllFitEveryBox) {
+    struct Case { MsgButtons buttons; MsgResult preferred, answer; };
+    const Case cases[] = {
+        {MsgButtons::YesNoAll, MsgResult::YesToAll, MsgResult::YesToAll},
+        {MsgButtons::YesNoAll, MsgResult::NoToAll, MsgResult::NoToAll},
+        {MsgButtons::YesNoAll, MsgResult::Cancel, MsgResult::Cancel},
+        {MsgButtons::YesNoAll, MsgResult::Ok, MsgResult::Yes},
+        {MsgButtons::YesNo, MsgResult::YesToAll, MsgResult::Yes},
+        {MsgButtons::YesNo, MsgResult::NoToAll, MsgResult::No},
+        {MsgButtons::OkCancel, MsgResult::NoToAll, MsgResult::Cancel},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitMsgResult(c.buttons, c.preferred), c.answer) << MsgResultName(c.preferred);
+    test::THeadlessScope scope(Answers("yestoall,notoall"));
+    EXPECT_EQ(ShowMessageBox("1", "", MsgButtons::YesNoAll, MsgIcon::Question), MsgResult::YesToAll);
+    EXPECT_EQ(ShowMessageBox("2", "", MsgButtons::YesNoAll, MsgIcon::Question), MsgResult::NoToAll);
+    EXPECT_NE(scope.Output().find("(question, Yes/No/Cancel/Yes to all/No to all):"), std::string::npos);
+}
+
 TEST(HeadlessMessageBox, AnswerListsParse) {
     std::vector<THeadlessAnswer> a;
     EXPECT_TRUE(ParseHeadlessAnswers("YES,ask,No", a));

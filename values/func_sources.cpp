@@ -1,0 +1,22 @@
+#include "values/func_sources.h"
+
+namespace vesk {
+
+namespace {
+
+TFuncComponentSource gNullComponents;
+TFuncGameSource gNullGame;
+TFuncFileSource gNullFiles;
+TFuncDesktopSource gNullDesktop;
+
+}  // namespace
+
+TFuncSources::TFuncSources()
+    : components_(&gNullComponents), game_(&gNullGame), files_(&gNullFiles), desktop_(&gNullDesktop) {}
+
+void TFuncSources::SetComponents(TFuncComponentSource* s) { components_ = s ? s : &gNullComponents; }
+void TFuncSources::SetGame(TFuncGameSource* s) { game_ = s ? s : &gNullGame; }
+void TFuncSources::SetFiles(TFuncFileSource* s) { files_ = s ? s : &gNullFiles; }
+void TFuncSources::SetDesktop(TFuncDesktopSource* s) { desktop_ = s ? s : &gNullDesktop; }
+
+}  // namespace vesk
