@@ -6,6 +6,7 @@
 #include "app/content_registration.h"
 #include "app/game_driver.h"
 #include "app/instance_name.h"
+#include "app/settings_file.h"
 #include "archive/installset.h"
 #include "archive/tempfiles.h"
 #include "archive/vrfiles.h"
@@ -60,15 +61,6 @@ TRunOptions RunOptionsOf(const TPlayerOptions& o) {
 }
 
 }  // namespace
-
-TGameSettings ReadGameSettings(const std::string& exeFolder) {
-    const std::string path = platform::WithSlash(exeFolder) + "game.ini";
-    if (!platform::FileExists(path)) return {};
-    const auto file = platform::OpenFile(path, platform::FileMode::Read);
-    TMemoryStream text;
-    text.CopyFrom(*file, 0);
-    return ParseGameSettings(text.AsString());
-}
 
 void FinaliseModules() {
     FreeVrFileManager();

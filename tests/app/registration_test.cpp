@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/player.h"
+#include "app/settings_file.h"
 #include "archive/resources.h"
 #include "archive/tempfiles.h"
 #include "common/stream_io.h"
