@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/config_run.h"
 #include "app/content_registration.h"
 #include "app/game_driver.h"
 #include "app/instance_name.h"
@@ -217,10 +218,9 @@ int PlayerMain(const std::vector<std::string>& argv, const TPlatformFactory& mak
         case platform::TInstanceLock::TResult::Acquired: break;
     }
 
-    if (IsConfigArgument(options.arguments)) {
-        std::fprintf(stderr, "veskplay: this player has no settings dialog\n");
-        return 0;
-    }
+    // The settings dialog instead of the player: no main window, no
+    // content, no media library.
+    if (IsConfigArgument(options.arguments)) return RunConfigDialog(options, platform::FolderOf(exePath));
     return RunPlayer(options, exePath);
 }
 

@@ -29,6 +29,25 @@ std::unique_ptr<TPlatformWindow> TSdlPlatform::CreateMainWindow(int gameWidth, i
     }
 }
 
+std::unique_ptr<TPlatformWindow> TSdlPlatform::CreateDialogWindow(int width, int height, const std::string& sjisTitle) {
+    try {
+        auto window = std::make_unique<TSdlWindow>(width, height, true);
+        window->SetTitle(sjisTitle);
+        return window;
+    } catch (const EVeskError& e) {
+        std::fprintf(stderr, "veskplay: no window can be opened (%s)\n", e.what());
+        return nullptr;
+    }
+}
+
+int TSdlPlatform::DialogScale() {
+    if (!desktop_ || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    float dpi = 0;
+    const bool known = SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return known ? ScaleForDpi(dpi) : 1;
+}
+
 MsgResult TSdlPlatform::MessageBox(const std::string& text, const std::string& caption,
                                     MsgButtons buttons, MsgIcon icon) {
     // SDL knows three icons; a question is asked with the information one.
