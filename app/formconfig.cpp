@@ -280,7 +280,9 @@ void TFormConfig::ShowFocus() {
         const TRect b = f->ScreenBounds();
         r = TRect{b.Left + 4 * s, b.Top + 4 * s, b.Right - 4 * s, b.Bottom - 4 * s};
     } else if (f == trackBuff_) {
-        r = f->ScreenBounds();
+        // Around the bar and its ticks, just outside the thumb's travel.
+        const TRect t = f->ScreenBounds();
+        r = TRect{t.Left - s, t.Top - s, t.Right + s, t.Top + 26 * s};
     }
     focusFrame_->SetVisible(f != nullptr && !r.IsEmpty());
     focusFrame_->SetLeft(r.Left);
