@@ -53,17 +53,22 @@ private:
     std::vector<std::uint32_t> px_;
 };
 
+// A picture that is opaque all over gets no alpha companion: the slider
+// tiles its track and would test a mask beyond the picture's edge.
 void Save(TVrFileManager& files, const std::string& name, const TArt& art, int scale) {
     TFenkFrameList list;
     TFenkFrame& f = list.AddFrame();
     const int w = art.Width() * scale, h = art.Height() * scale;
     f.Image.SetSize(w, h, 32);
-    TDIBSurface& alpha = f.Image.CreateAlpha(255);
+    bool opaque = true;
+    for (int y = 0; y < art.Height(); ++y)
+        for (int x = 0; x < art.Width(); ++x) opaque = opaque && art.At(x, y) >> 24 == 0xFF;
+    TDIBSurface* alpha = opaque ? nullptr : &f.Image.CreateAlpha(255);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::uint32_t c = art.At(x / scale, y / scale);
             f.Image.SetPixel(x, y, c & 0xFFFFFF);
-            alpha.SetPixel(x, y, c >> 24);
+            if (alpha) alpha->SetPixel(x, y, c >> 24);
         }
     list.SaveToStream(files.CreateMemFile(name), FK_ZLIB, 70);
 }

@@ -44,9 +44,9 @@ public:
     }
 
     // The whole-number factor the player's own dialogs are drawn larger by
-    // on a display of high pixel density: the display's dots per inch over
-    // 96, rounded (1 up to 143 dpi, 2 from 144 dpi, ...); 1 when it is not
-    // known.
+    // on a display of high pixel density: the desktop's own scale setting,
+    // or the display's dots per inch over 96, rounded (1 up to 143 dpi, 2
+    // from 144 dpi, ...); 1 when neither is known.
     virtual int DialogScale() { return 1; }
 
     // The sound output, playing format and pulled through fill; it opens

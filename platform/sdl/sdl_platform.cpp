@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "common/cp932.h"
 #include "common/error.h"
@@ -41,6 +45,13 @@ std::unique_ptr<TPlatformWindow> TSdlPlatform::CreateDialogWindow(int width, int
 }
 
 int TSdlPlatform::DialogScale() {
+    // The desktop's own whole-number scale, where the user set one, comes
+    // first; else the display's density as SDL measures it.
+    if (const std::optional<std::string> scale = GetEnv("GDK_SCALE")) {
+        int n = 0;
+        const auto [end, ec] = std::from_chars(scale->data(), scale->data() + scale->size(), n);
+        if (ec == std::errc() && end == scale->data() + scale->size() && n >= 1) return std::min(n, 8);
+    }
     if (!desktop_ || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
     float dpi = 0;
     const bool known = SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi > 0;

@@ -24,7 +24,9 @@ public:
     // The SDL window; nullptr when SDL's video cannot start (no display).
     std::unique_ptr<TPlatformWindow> CreateMainWindow(int gameWidth, int gameHeight) override;
     std::unique_ptr<TPlatformWindow> CreateDialogWindow(int width, int height, const std::string& sjisTitle) override;
-    // From the horizontal dots per inch SDL reports for the first display.
+    // The desktop's scale (GDK_SCALE, a whole number) when the user set
+    // one, else from the horizontal dots per inch SDL reports for the
+    // first display.
     int DialogScale() override;
 
 protected:

@@ -173,6 +173,9 @@ TEST_F(ConfigDialog, TheUsersChangesReachTheFileOnlyThroughOk) {
         {"untick, drag to 2, click OK", Click(0, kCheckX, kCheckY) + Drag(3, 2, 5) + Drag(7, 5, 2) +
                                             Click(11, kOkX, kOkY), "cancel",
          "DelayTime=200\r\nDirectSound=0\r\n"},
+        {"untick, click the track at 4, OK", Click(0, kCheckX, kCheckY) + Click(3, kThumbLeft[4] + 5, kSliderY + 10) +
+                                                 Click(6, kOkX, kOkY), "cancel",
+         "DelayTime=400\r\nDirectSound=0\r\n"},
         {"the slider is disabled while DirectSound is on; Enter is OK", Drag(0, 2, 4) + Key(4, 13), "cancel",
          "DelayTime=200\r\nDirectSound=1\r\n"},
         {"untick, drag, Cancel button", Click(0, kCheckX, kCheckY) + Drag(3, 2, 5) + Click(7, kCancelX, kCancelY),
