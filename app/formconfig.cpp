@@ -215,6 +215,10 @@ void TFormConfig::CheckSoundClick() {
     trackBuff_->SetPaused(!delayEnabled_);
     trackBuff_->SetThumbSource(delayEnabled_ ? TConfigArt::kThumb : TConfigArt::kThumbDisabled);
     trackBuff_->SetHandleKey(delayEnabled_);
+    // A disabled slider gives the focus back to the check box.
+    if (!delayEnabled_ && registry_.Focused() != checkSound_ && registry_.Focused() != btnOK_ &&
+        registry_.Focused() != btnCancel_)
+        FocusTab(0);
     trackBuff_->Invalidate();
 }
 
@@ -292,6 +296,17 @@ void TFormConfig::ShowFocus() {
 }
 
 void TFormConfig::Keys(TInputState& input) {
+    // A press on a control that can take the focus gives it the focus, as
+    // the desktop's dialogs do.
+    if (input.LClick()) {
+        TVeskControl* hit = registry_.ActiveBase().HitTest(input.MouseX(), input.MouseY(), kHitLeftPress);
+        for (TVeskControl* c : {static_cast<TVeskControl*>(checkSound_), static_cast<TVeskControl*>(btnOK_),
+                                static_cast<TVeskControl*>(btnCancel_), static_cast<TVeskControl*>(trackBuff_)})
+            if (hit == c && c->GetHandleKey() && registry_.Focused() != c) {
+                registry_.SetFocus(c);
+                ShowFocus();
+            }
+    }
     const bool shift = input.KeyPush(kVkShift);
     bool taken = true;
     if (input.KeyClick(kVkReturn)) {
@@ -345,7 +360,7 @@ void TFormConfig::Step() {
         else if (page == "btnCancel") btnCancelClick();
     }
     queue.Clear();
-    // A click on a control gives it the focus.
+    // The registry may have moved the focus itself.
     if (registry_.Focused() != shownFocus_) ShowFocus();
 }
 

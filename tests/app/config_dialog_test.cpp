@@ -176,6 +176,9 @@ TEST_F(ConfigDialog, TheUsersChangesReachTheFileOnlyThroughOk) {
         {"untick, click the track at 4, OK", Click(0, kCheckX, kCheckY) + Click(3, kThumbLeft[4] + 5, kSliderY + 10) +
                                                  Click(6, kOkX, kOkY), "cancel",
          "DelayTime=400\r\nDirectSound=0\r\n"},
+        {"a click on the thumb focuses the slider for the arrow keys",
+         Click(0, kCheckX, kCheckY) + Click(3, kThumbLeft[2] + 5, kSliderY + 8) + Key(6, 39) + Key(8, 13), "cancel",
+         "DelayTime=300\r\nDirectSound=0\r\n"},
         {"the slider is disabled while DirectSound is on; Enter is OK", Drag(0, 2, 4) + Key(4, 13), "cancel",
          "DelayTime=200\r\nDirectSound=1\r\n"},
         {"untick, drag, Cancel button", Click(0, kCheckX, kCheckY) + Drag(3, 2, 5) + Click(7, kCancelX, kCancelY),
