@@ -296,17 +296,6 @@ void TFormConfig::ShowFocus() {
 }
 
 void TFormConfig::Keys(TInputState& input) {
-    // A press on a control that can take the focus gives it the focus, as
-    // the desktop's dialogs do.
-    if (input.LClick()) {
-        TVeskControl* hit = registry_.ActiveBase().HitTest(input.MouseX(), input.MouseY(), kHitLeftPress);
-        for (TVeskControl* c : {static_cast<TVeskControl*>(checkSound_), static_cast<TVeskControl*>(btnOK_),
-                                static_cast<TVeskControl*>(btnCancel_), static_cast<TVeskControl*>(trackBuff_)})
-            if (hit == c && c->GetHandleKey() && registry_.Focused() != c) {
-                registry_.SetFocus(c);
-                ShowFocus();
-            }
-    }
     const bool shift = input.KeyPush(kVkShift);
     bool taken = true;
     if (input.KeyClick(kVkReturn)) {
@@ -360,7 +349,8 @@ void TFormConfig::Step() {
         else if (page == "btnCancel") btnCancelClick();
     }
     queue.Clear();
-    // The registry may have moved the focus itself.
+    // The registry moves the focus itself: to a control pressed with the
+    // mouse, or elsewhere when the focused one stops taking keys.
     if (registry_.Focused() != shownFocus_) ShowFocus();
 }
 
