@@ -256,16 +256,24 @@ std::string TFormConfig::Summary() const {
            DelayText() + (delayEnabled_ ? "" : Sj(" (無効)"));
 }
 
-void TFormConfig::FocusTab(int index) {
-    TVeskControl* order[kTabCount] = {checkSound_, btnOK_, btnCancel_, trackBuff_};
+TVeskControl* TFormConfig::TabStop(int index) const {
+    TVeskControl* const order[kTabCount] = {checkSound_, btnOK_, btnCancel_, trackBuff_};
+    return order[(index % kTabCount + kTabCount) % kTabCount];
+}
+
+int TFormConfig::FocusedTab() const {
+    for (int at = 0; at < kTabCount; ++at)
+        if (TabStop(at) == registry_.Focused()) return at;
+    return -1;
+}
+
+void TFormConfig::FocusTab(int index, int direction) {
     // A disabled slider is skipped, as the desktop skips disabled controls.
-    for (int tries = 0; tries < kTabCount; ++tries) {
-        TVeskControl* c = order[((index % kTabCount) + kTabCount) % kTabCount];
-        if (c->GetHandleKey()) {
+    for (int tries = 0; tries < kTabCount; ++tries, index += direction) {
+        if (TVeskControl* c = TabStop(index); c->GetHandleKey()) {
             registry_.SetFocus(c);
             break;
         }
-        ++index;
     }
     ShowFocus();
 }
@@ -305,22 +313,8 @@ void TFormConfig::Keys(TInputState& input) {
     } else if (input.KeyClick(kVkEscape)) {
         btnCancelClick();
     } else if (input.KeyRepeat(kVkTab)) {
-        TVeskControl* order[kTabCount] = {checkSound_, btnOK_, btnCancel_, trackBuff_};
-        int at = 0;
-        while (at < kTabCount && order[at] != registry_.Focused()) ++at;
-        if (shift) {
-            // Backwards, skipping what cannot take the focus.
-            for (int n = 1; n <= kTabCount; ++n) {
-                TVeskControl* c = order[((at - n) % kTabCount + kTabCount) % kTabCount];
-                if (c->GetHandleKey()) {
-                    registry_.SetFocus(c);
-                    break;
-                }
-            }
-            ShowFocus();
-        } else {
-            FocusTab(at + 1);
-        }
+        const int direction = shift ? -1 : 1, at = FocusedTab();
+        FocusTab(at < 0 ? (shift ? -1 : 0) : at + direction, direction);
     } else if (input.KeyClick('S')) {
         checkSound_->SetSelected(!Checked());
         registry_.SetFocus(checkSound_);

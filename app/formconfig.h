@@ -89,7 +89,13 @@ private:
     TVeskLabel& MakeAccelLabel(const std::string& name, const std::string& sjisText, int x, int y,
                                TVeskBox*& underline);
     void PlaceInfoLabel();
-    void FocusTab(int index);
+    // The control of that place in the tab order (taken round).
+    TVeskControl* TabStop(int index) const;
+    // The focused control's place; -1 when none has the focus.
+    int FocusedTab() const;
+    // The focus to the tab stop at index, or the next one in direction that
+    // takes keys.
+    void FocusTab(int index, int direction = 1);
     void ShowFocus();
     void FormClose();
 

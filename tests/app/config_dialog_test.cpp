@@ -191,6 +191,11 @@ TEST_F(ConfigDialog, TheUsersChangesReachTheFileOnlyThroughOk) {
          Key(0, 32) + Key(2, 'D') + Key(4, 39) + Key(6, 39) + Key(8, 37) + Key(10, 13), "cancel",
          "DelayTime=300\r\nDirectSound=0\r\n"},
         {"Tab to Cancel, Enter presses it", Key(0, 9) + Key(2, 9) + Key(4, 13), "ok", ""},
+        {"Shift+Tab skips the disabled slider to Cancel",
+         "0 keydown 16\n" + Key(1, 9) + "3 keyup 16\n" + Key(4, 13), "ok", ""},
+        {"Shift+Tab from the check box reaches the enabled slider",
+         Key(0, 32) + "2 keydown 16\n" + Key(3, 9) + "5 keyup 16\n" + Key(6, 37) + Key(8, 13), "cancel",
+         "DelayTime=100\r\nDirectSound=0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -150,5 +150,22 @@ TEST(GameSettingsFile, BesideTheExecutableOrTheDefaults) {
     EXPECT_EQ(ReadGameSettings(dir.Path()).DelayTime, 100);
 }
 
+// A "game.ini" that cannot be read, or is too large to be a settings file,
+// leaves the defaults; the reader says why instead of failing the start.
+TEST(GameSettingsFile, OneThatCannotBeReadKeepsTheDefaults) {
+    test::TTempDir dir;
+    fs::create_directory(dir / "game.ini");
+    TGameIniText text = ReadGameIniText(dir.Path());
+    EXPECT_TRUE(text.Exists);
+    EXPECT_FALSE(text.Usable);
+    EXPECT_NE(text.Problem.find("game.ini"), std::string::npos) << text.Problem;
+    EXPECT_EQ(ReadGameSettings(dir.Path()).DelayTime, 500);
+    fs::remove(dir / "game.ini");
+    test::WriteFile(dir / "game.ini", "[Sound]\nDirectSound=0\n" + std::string(kMaxGameIniSize, ';'));
+    text = ReadGameIniText(dir.Path());
+    EXPECT_FALSE(text.Usable);
+    EXPECT_TRUE(ReadGameSettings(dir.Path()).DirectSound);
+}
+
 }  // namespace
 }  // namespace vesk
