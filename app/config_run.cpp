@@ -6,6 +6,7 @@
 
 #include "app/config_art.h"
 #include "app/formconfig.h"
+#include "app/glyph_cache_install.h"
 #include "app/gameini.h"
 #include "app/input_script.h"
 #include "app/registry_frame.h"
@@ -20,25 +21,12 @@
 #include "platform/headless/headless_window.h"
 #include "platform/msgbox.h"
 #include "platform/platform.h"
-#include "text/fontpixel_manager.h"
 
 namespace vesk {
 
 namespace {
 
 constexpr int kFrameMs = 16;
-
-// The text engine's glyph cache for as long as the dialog's captions live.
-class TGlyphCacheInstall {
-public:
-    TGlyphCacheInstall() { TFontPixelManager::SetGlobal(cache_.get()); }
-    ~TGlyphCacheInstall() { TFontPixelManager::SetGlobal(nullptr); }
-    TGlyphCacheInstall(const TGlyphCacheInstall&) = delete;
-    TGlyphCacheInstall& operator=(const TGlyphCacheInstall&) = delete;
-
-private:
-    std::unique_ptr<TFontPixelManager> cache_ = std::make_unique<TFontPixelManager>();
-};
 
 // The dialog's pieces: its registry, input and screen, and the frame step.
 class TConfigRun {
@@ -100,6 +88,7 @@ public:
 private:
     const TPlayerOptions& options_;
     platform::THeadlessWindow headlessWindow_;
+    // Before the registry, whose captions draw with it.
     TGlyphCacheInstall glyphs_;
     TScreenManager screen_;
     TVeskBaseList registry_;
