@@ -153,8 +153,11 @@ int RunWindowed(TConfigRun& run, TInputFeed& feed, const TPlayerOptions& o, plat
             }
             continue;
         }
-        if (static_cast<std::int32_t>(next - clock.Now()) > 0) continue;
-        next += kFrameMs;
+        const std::uint32_t now = clock.Now();
+        if (static_cast<std::int32_t>(next - now) > 0) continue;
+        // A dialog that fell behind (a stalled desktop) does not race to
+        // catch up.
+        next = static_cast<std::int32_t>(now - next) > 10 * kFrameMs ? now + kFrameMs : next + kFrameMs;
         if (feed.Feed(frame, run.Input())) {
             form.CloseBox();
             break;

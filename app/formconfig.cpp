@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "app/config_art.h"
 #include "common/cp932.h"
@@ -95,32 +96,53 @@ TVeskLabel& TFormConfig::MakeAccelLabel(const std::string& name, const std::stri
     return l;
 }
 
+TVeskBox& TFormConfig::MakeBox(const std::string& name, int x, int y, int w, int h, std::int32_t layer) {
+    TVeskBox& b = Make<TVeskBox>(name);
+    b.SetPriority(layer);
+    b.SetLeft(x * scale_);
+    b.SetTop(y * scale_);
+    b.SetWidth(w * scale_);
+    b.SetHeight(h * scale_);
+    b.SetIgnoreMouse(IM_ALL);
+    return b;
+}
+
 TFormConfig::TFormConfig(TVeskBaseList& registry, int scale, bool directSound, std::int32_t delayTime,
                          std::function<void(bool, std::int32_t)> save)
     : registry_(registry), scale_(std::max(scale, 1)), save_(std::move(save)) {
-    const int s = scale_;
-    registry_.SetSize(kClientWidth * s, kClientHeight * s);
-    auto box = [&](const std::string& name, int x, int y, int w, int h, std::int32_t layer) -> TVeskBox& {
-        TVeskBox& b = Make<TVeskBox>(name);
-        b.SetPriority(layer);
-        b.SetLeft(x * s);
-        b.SetTop(y * s);
-        b.SetWidth(w * s);
-        b.SetHeight(h * s);
-        b.SetIgnoreMouse(IM_ALL);
-        return b;
-    };
-    box("Face", 0, 0, kClientWidth, kClientHeight, kBackLayer).SetColor(kFaceColour);
+    registry_.SetSize(kClientWidth * scale_, kClientHeight * scale_);
+    MakeBox("Face", 0, 0, kClientWidth, kClientHeight, kBackLayer).SetColor(kFaceColour);
     // Bevel1: an etched frame, a shadow line over a white one.
     for (const auto& [name, offset, colour] :
          {std::tuple{"Bevel1_light", 1, kWhiteColour}, std::tuple{"Bevel1", 0, kShadowColour}}) {
-        TVeskBox& b = box(name, 8 + offset, 8 + offset, 252, 112, kBevelLayer);
+        TVeskBox& b = MakeBox(name, 8 + offset, 8 + offset, 252, 112, kBevelLayer);
         b.SetColor(-1);
-        b.SetBorderWidth(s);
+        b.SetBorderWidth(scale_);
         b.SetBorderColor(colour);
     }
+    MakeCheckBox();
+    labelBuff_ = &MakeAccelLabel("LabelBuff", Sj("サウンドの遅延時間(&D)："), 28, 56, buffUnderline_);
+    labelBuffInfo_ = &MakeLabel("LabelBuffInfo", "", 173, 56);
+    MakeSlider();
+    btnOK_ = &MakeButton("btnOK", TConfigArt::kDefaultButton, "OK", 100);
+    btnCancel_ = &MakeButton("btnCancel", TConfigArt::kButton, Sj("キャンセル"), 180);
+    focusFrame_ = &MakeBox("FocusFrame", 0, 0, 1, 1, kFocusLayer);
+    focusFrame_->SetColor(-1);
+    focusFrame_->SetBorderWidth(scale_);
+    focusFrame_->SetBorderColor(kFocusColour);
 
-    // CheckSound: a button that toggles, alone in its group.
+    // FormCreate: the file's settings into the controls.
+    checkSound_->SetSelected(directSound);
+    CheckSoundClick();
+    trackBuff_->SetValue(std::clamp(delayTime / 100, 1, 5));
+    TrackBuffChange();
+    FocusTab(0);
+}
+
+// CheckSound: a button that toggles, alone in its group, its caption beside
+// the box.
+void TFormConfig::MakeCheckBox() {
+    const int s = scale_;
     checkSound_ = &Make<TVeskButton>("CheckSound");
     checkSound_->SetSource(TConfigArt::kCheck[0]);
     checkSound_->SetHoverSource(TConfigArt::kCheck[1]);
@@ -136,10 +158,12 @@ TFormConfig::TFormConfig(TVeskBaseList& registry, int scale, bool directSound, s
     const std::int32_t captionTop = 24 * s + (17 * s - checkCaption_->GetHeight()) / 2;
     checkUnderline_->SetTop(checkUnderline_->GetTop() - checkCaption_->GetTop() + captionTop);
     checkCaption_->SetTop(captionTop);
+}
 
-    labelBuff_ = &MakeAccelLabel("LabelBuff", Sj("サウンドの遅延時間(&D)："), 28, 56, buffUnderline_);
-    labelBuffInfo_ = &MakeLabel("LabelBuffInfo", "", 173, 56);
-
+// TrackBuff: 1 to 5, a tick below the bar at every step, under the thumb's
+// point.
+void TFormConfig::MakeSlider() {
+    const int s = scale_;
     trackBuff_ = &Make<TVeskSlider>("TrackBuff");
     trackBuff_->SetSource(TConfigArt::kTrack);
     trackBuff_->SetThumbSource(TConfigArt::kThumb);
@@ -152,48 +176,34 @@ TFormConfig::TFormConfig(TVeskBaseList& registry, int scale, bool directSound, s
     trackBuff_->SetTop(72 * s);
     trackBuff_->SetOnNotify("TrackBuff");
     trackBuff_->SetHandleKey(true);
-    // A tick below the bar at every step, under the thumb's point.
     const std::int32_t tickTop = trackBuff_->GetTop() + trackBuff_->GetHeight() + s;
     for (int i = 0; i < 5; ++i) {
         const double exact = static_cast<double>(i) * kTrackLength * s / 4;
-        const auto off = static_cast<std::int32_t>(std::nearbyint(exact));  // halves to even
-        TVeskBox& tick = box("TrackBuff_tick" + std::to_string(i), 0, 0, 1, 3, kCaptionLayer);
+        const auto off = static_cast<std::int32_t>(std::nearbyint(exact));  // halves to even, as the thumb
+        TVeskBox& tick = MakeBox("TrackBuff_tick" + std::to_string(i), 0, 0, 1, 3, kCaptionLayer);
         tick.SetLeft(trackBuff_->GetLeft() + kThumbCentre * s + off);
         tick.SetTop(tickTop);
         tick.SetColor(kTextColour);
         ticks_.push_back(&tick);
     }
+}
 
-    auto button = [&](const std::string& name, const std::string (&art)[3], const std::string& caption, int x) {
-        TVeskButton& b = Make<TVeskButton>(name);
-        b.SetSource(art[0]);
-        b.SetHoverSource(art[1]);
-        b.SetPressedSource(art[2]);
-        b.SetLeft(x * s);
-        b.SetTop(140 * s);
-        b.SetFontName(FontName());
-        b.SetFontHeight(kFontPixels * s);
-        b.SetFontColor(kTextColour);
-        b.SetAntiAlias(true);
-        b.SetText(caption);
-        b.SetOnNotify(name);
-        b.SetHandleKey(true);
-        return &b;
-    };
-    btnOK_ = button("btnOK", TConfigArt::kDefaultButton, "OK", 100);
-    btnCancel_ = button("btnCancel", TConfigArt::kButton, Sj("キャンセル"), 180);
-
-    focusFrame_ = &box("FocusFrame", 0, 0, 1, 1, kFocusLayer);
-    focusFrame_->SetColor(-1);
-    focusFrame_->SetBorderWidth(s);
-    focusFrame_->SetBorderColor(kFocusColour);
-
-    // FormCreate: the file's settings into the controls.
-    checkSound_->SetSelected(directSound);
-    CheckSoundClick();
-    trackBuff_->SetValue(std::clamp(delayTime / 100, 1, 5));
-    TrackBuffChange();
-    FocusTab(0);
+TVeskButton& TFormConfig::MakeButton(const std::string& name, const std::string (&art)[3],
+                                     const std::string& sjisCaption, int x) {
+    TVeskButton& b = Make<TVeskButton>(name);
+    b.SetSource(art[0]);
+    b.SetHoverSource(art[1]);
+    b.SetPressedSource(art[2]);
+    b.SetLeft(x * scale_);
+    b.SetTop(140 * scale_);
+    b.SetFontName(FontName());
+    b.SetFontHeight(kFontPixels * scale_);
+    b.SetFontColor(kTextColour);
+    b.SetAntiAlias(true);
+    b.SetText(sjisCaption);
+    b.SetOnNotify(name);
+    b.SetHandleKey(true);
+    return b;
 }
 
 bool TFormConfig::Checked() const { return checkSound_->GetSelected(); }

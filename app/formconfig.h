@@ -83,7 +83,14 @@ public:
 private:
     template <class T>
     T& Make(const std::string& name);
+    // A box at dialog pixels (x, y), w x h, that lets the pointer through.
+    TVeskBox& MakeBox(const std::string& name, int x, int y, int w, int h, std::int32_t layer);
     TVeskLabel& MakeLabel(const std::string& name, const std::string& sjisText, int x, int y);
+    void MakeCheckBox();
+    void MakeSlider();
+    // A push button at (x, 140) with its three pictures.
+    TVeskButton& MakeButton(const std::string& name, const std::string (&art)[3], const std::string& sjisCaption,
+                            int x);
     // A caption with an accelerator ("(&S)"): the text without the "&",
     // and a line under the accelerator's letter.
     TVeskLabel& MakeAccelLabel(const std::string& name, const std::string& sjisText, int x, int y,
