@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "common/stream.h"
+#include "gfx/fenks.h"
+#include "gfx/pngfile.h"
 #include "tests/app/process_support.h"
 #include "tests/app/test_support.h"
 #include "tests/app/wait_until.h"
@@ -37,7 +42,7 @@ protected:
         // SDL keeps memory to the end of the process that is not the
         // player's to free. A click right after the focus is not dropped.
         player_ = std::make_unique<test::TChild>(
-            dir_ / "veskplay", std::vector<std::string>{"/config"},
+            dir_ / "veskplay", std::vector<std::string>{"--screenshot", "3:" + (dir_ / "shot.png"), "/config"},
             std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0", "SDL_VIDEODRIVER=x11",
                                      "SDL_MOUSE_FOCUS_CLICKTHROUGH=1", "XDG_RUNTIME_DIR=" + runtime_.Path(),
                                      std::string("GDK_SCALE=") + GetParam().gdkScale});
@@ -78,6 +83,26 @@ TEST_P(ConfigWindow, TheDialogIsScaledAndItsControlsWork) {
     EXPECT_EQ(player_->Wait(), 0) << player_->err;
     EXPECT_EQ(test::ReadFile(dir_ / "game.ini"),
               "[Video]\r\nUseWMP=1\r\n[Sound]\r\nDirectSound=0\r\nDelayTime=400\r\n");
+
+    // The first frames as drawn: every part scaled whole, the box ticked,
+    // the disabled slider's thumb at 3 over its tick.
+    TFenkFrameList shot;
+    {
+        std::ifstream in(dir_ / "shot.png", std::ios::binary);
+        TMemoryStream bytes(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        LoadPngFrame(bytes, shot);
+    }
+    ASSERT_EQ(shot.Count(), 1);
+    const TDIBSurface& image = shot[0].Image;
+    ASSERT_EQ(image.Width(), 270 * s);
+    ASSERT_EQ(image.Height(), 179 * s);
+    const auto at = [&](int x, int y) { return static_cast<std::uint32_t>(image.ColorOf(image.GetPixel(x, y))); };
+    for (int dy = 0; dy < s; ++dy)
+        for (int dx = 0; dx < s; ++dx) {
+            EXPECT_EQ(at(31 * s + dx, 32 * s + dy), 0x000000u);            // the tick's first column
+            EXPECT_EQ(at((133 + 10) * s + dx, 76 * s + dy), 0x808080u);    // the thumb's grey edge
+            EXPECT_EQ(at((28 + 5 + 105) * s + dx, 95 * s + dy), 0x808080u);  // its tick, grey too
+        }
 }
 
 TEST_P(ConfigWindow, EscapeCancels) {
