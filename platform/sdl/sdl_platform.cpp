@@ -34,6 +34,10 @@ std::unique_ptr<TPlatformWindow> TSdlPlatform::CreateMainWindow(int gameWidth, i
 }
 
 std::unique_ptr<TPlatformWindow> TSdlPlatform::CreateDialogWindow(int width, int height, const std::string& sjisTitle) {
+    // Without a desktop SDL may still make a window on a driver that shows
+    // nothing (offscreen, the console's): a dialog there would wait for a
+    // user who cannot see it.
+    if (!desktop_) return nullptr;
     try {
         auto window = std::make_unique<TSdlWindow>(width, height, true);
         window->SetTitle(sjisTitle);

@@ -23,6 +23,7 @@ public:
                           MsgIcon icon) override;
     // The SDL window; nullptr when SDL's video cannot start (no display).
     std::unique_ptr<TPlatformWindow> CreateMainWindow(int gameWidth, int gameHeight) override;
+    // nullptr without a desktop (no DISPLAY or WAYLAND_DISPLAY) as well.
     std::unique_ptr<TPlatformWindow> CreateDialogWindow(int width, int height, const std::string& sjisTitle) override;
     // The desktop's scale (GDK_SCALE, a whole number) when the user set
     // one, else from the horizontal dots per inch SDL reports for the

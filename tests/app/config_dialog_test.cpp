@@ -57,8 +57,9 @@ protected:
     void WriteIni(const std::string& text) { test::WriteFile(Ini(), text); }
     // Runs "/config" headless with the input lines and the options; answers
     // the exit status.
-    int Run(const std::string& input, const std::vector<std::string>& options = {}) {
-        std::vector<std::string> args{"--headless"};
+    int Run(const std::string& input, const std::vector<std::string>& options = {}, bool headless = true) {
+        std::vector<std::string> args;
+        if (headless) args.push_back("--headless");
         if (!input.empty()) {
             test::WriteFile(dir_ / "input.txt", input);
             args.insert(args.end(), {"--input", dir_ / "input.txt"});
@@ -261,6 +262,15 @@ TEST_F(ConfigDialog, AFileThatCannotBeWrittenIsKeptAndTheFailureSaid) {
     EXPECT_EQ(Run("", {"--answer", "ok"}), 1);
     EXPECT_NE(err_.find("サウンドの遅延時間: 500ms"), std::string::npos) << err_;
     EXPECT_EQ(test::ReadFile(Ini()), huge);
+}
+
+// No --headless, but no desktop either: the dialog says so and runs as
+// headless, never in a window nobody could see.
+TEST_F(ConfigDialog, WithoutADesktopItRunsHeadlessAllTheSame) {
+    WriteIni(kOthers);
+    ASSERT_EQ(Run(Click(0, kCheckX, kCheckY), {"--answer", "ok"}, false), 0) << err_;
+    EXPECT_NE(err_.find("there is no display; the settings dialog runs headless"), std::string::npos) << err_;
+    EXPECT_NE(test::ReadFile(Ini()).find("DirectSound=0\r\n"), std::string::npos);
 }
 
 TEST_F(ConfigDialog, ABadInputScriptIsACommandLineError) {
