@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/glyph_cache_install.h"
 #include "app/loopthread.h"
 #include "app/screenman.h"
 #include "app/view.h"
@@ -16,7 +17,6 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_window.h"
 #include "script/game_session.h"
-#include "text/fontpixel_manager.h"
 
 namespace vesk {
 
@@ -79,16 +79,8 @@ private:
     TFrameTiming timing_;
     TInputState input_;
     platform::THeadlessWindow headlessWindow_;
-    // The process's glyph cache, made the text engine's before anything can
-    // draw text and withdrawn only after the registry and its components
-    // are gone.
-    struct TGlyphCacheInstall {
-        std::unique_ptr<TFontPixelManager> Cache = std::make_unique<TFontPixelManager>();
-        TGlyphCacheInstall() { TFontPixelManager::SetGlobal(Cache.get()); }
-        ~TGlyphCacheInstall() { TFontPixelManager::SetGlobal(nullptr); }
-        TGlyphCacheInstall(const TGlyphCacheInstall&) = delete;
-        TGlyphCacheInstall& operator=(const TGlyphCacheInstall&) = delete;
-    } glyphs_;
+    // Withdrawn only after the registry and its components are gone.
+    TGlyphCacheInstall glyphs_;
     // Declared so that they go in the shutdown order: the session (project,
     // then variable table) before the registry, the registry before the
     // screen manager.

@@ -50,4 +50,17 @@ std::int32_t NormaliseDelayTime(std::int32_t delay);
 // defaults.
 TGameSettings ParseGameSettings(std::string_view iniText);
 
+// The INI text with key of section set to value, every other line kept as
+// it was, in its order. The line that TIniFile reads the key from gets the
+// new value after its "="; a key the section lacks is added after the
+// section's last line that is not blank; a missing section is added at the
+// end. New lines end as the text's lines do (CR LF for a text without
+// lines, as the desktop writes them).
+std::string SetIniValue(std::string_view iniText, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+// The text the settings dialog writes back: "DirectSound" (1 or 0) and
+// "DelayTime" into section "Sound" of iniText, the rest kept.
+std::string WithSoundSettings(std::string_view iniText, bool directSound, std::int32_t delayTime);
+
 }  // namespace vesk

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/config_run.h"
 #include "app/content_registration.h"
 #include "app/game_driver.h"
 #include "app/instance_name.h"
+#include "app/settings_file.h"
 #include "archive/installset.h"
 #include "archive/tempfiles.h"
 #include "archive/vrfiles.h"
@@ -60,15 +62,6 @@ TRunOptions RunOptionsOf(const TPlayerOptions& o) {
 }
 
 }  // namespace
-
-TGameSettings ReadGameSettings(const std::string& exeFolder) {
-    const std::string path = platform::WithSlash(exeFolder) + "game.ini";
-    if (!platform::FileExists(path)) return {};
-    const auto file = platform::OpenFile(path, platform::FileMode::Read);
-    TMemoryStream text;
-    text.CopyFrom(*file, 0);
-    return ParseGameSettings(text.AsString());
-}
 
 void FinaliseModules() {
     FreeVrFileManager();
@@ -225,10 +218,9 @@ int PlayerMain(const std::vector<std::string>& argv, const TPlatformFactory& mak
         case platform::TInstanceLock::TResult::Acquired: break;
     }
 
-    if (IsConfigArgument(options.arguments)) {
-        std::fprintf(stderr, "veskplay: this player has no settings dialog\n");
-        return 0;
-    }
+    // The settings dialog instead of the player: no main window, no
+    // content, no media library.
+    if (IsConfigArgument(options.arguments)) return RunConfigDialog(options, platform::FolderOf(exePath));
     return RunPlayer(options, exePath);
 }
 

@@ -26,9 +26,6 @@ int PlayerMain(const std::vector<std::string>& argv, const TPlatformFactory& mak
 // of the shutdown. exePath is the executable's own path.
 int RunPlayer(const TPlayerOptions& options, const std::string& exePath);
 
-// "game.ini" beside the executable; the defaults when it does not exist.
-TGameSettings ReadGameSettings(const std::string& exeFolder);
-
 // Module finalisation: the file manager goes (its extraction files join the
 // temporary-file list), then every temporary file is deleted.
 void FinaliseModules();

@@ -42,6 +42,12 @@ std::unique_ptr<TMidiPort> TPlatform::OpenCheckedMidiPort(int, std::string*) {
     return std::make_unique<TNullMidiPort>();
 }
 
+int ScaleForDpi(double dpi) {
+    if (!(dpi > 0)) return 1;  // also NaN
+    const double scale = dpi / 96.0 + 0.5;
+    return scale >= 8 ? 8 : scale < 1 ? 1 : static_cast<int>(scale);
+}
+
 TPlatform& Platform() {
     auto& p = Installed();
     if (!p) p = std::make_unique<THeadlessPlatform>();

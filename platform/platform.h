@@ -36,6 +36,21 @@ public:
         return nullptr;
     }
 
+    // A hidden window for one of the player's own dialogs: a fixed client
+    // area of width x height pixels showing the whole frame (no toolbar, no
+    // full screen), centred on the desktop, with the title (Shift-JIS).
+    // nullptr when there is no display.
+    virtual std::unique_ptr<TPlatformWindow> CreateDialogWindow(int /*width*/, int /*height*/,
+                                                                const std::string& /*sjisTitle*/) {
+        return nullptr;
+    }
+
+    // The whole-number factor the player's own dialogs are drawn larger by
+    // on a display of high pixel density: the desktop's own scale setting,
+    // or the display's dots per inch over 96, rounded (1 up to 143 dpi, 2
+    // from 144 dpi, ...); 1 when neither is known.
+    virtual int DialogScale() { return 1; }
+
     // The sound output, playing format and pulled through fill; it opens
     // paused. nullptr, with the reason in *error when given, when no device
     // can be opened. A format outside its ranges or an empty fill raises
@@ -68,6 +83,10 @@ protected:
                                                                  std::string* error);
     virtual std::unique_ptr<TMidiPort> OpenCheckedMidiPort(int index, std::string* error);
 };
+
+// The dialog scale for a display of that many dots per inch: dpi / 96
+// rounded, at least 1 and at most 8.
+int ScaleForDpi(double dpi);
 
 // The installed backend. Until one is installed the headless backend with
 // its default answers serves, so tools and tests never meet a missing one.

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/cp932.h"
@@ -28,6 +32,36 @@ std::unique_ptr<TPlatformWindow> TSdlPlatform::CreateMainWindow(int gameWidth, i
         std::fprintf(stderr, "veskplay: no window can be opened (%s)\n", e.what());
         return nullptr;
     }
+}
+
+std::unique_ptr<TPlatformWindow> TSdlPlatform::CreateDialogWindow(int width, int height, const std::string& sjisTitle) {
+    // Without a desktop SDL may still make a window on a driver that shows
+    // nothing (offscreen, the console's): a dialog there would wait for a
+    // user who cannot see it.
+    if (!desktop_) return nullptr;
+    try {
+        auto window = std::make_unique<TSdlWindow>(width, height, true);
+        window->SetTitle(sjisTitle);
+        return window;
+    } catch (const EVeskError& e) {
+        std::fprintf(stderr, "veskplay: no window can be opened (%s)\n", e.what());
+        return nullptr;
+    }
+}
+
+int TSdlPlatform::DialogScale() {
+    // The desktop's own whole-number scale, where the user set one, comes
+    // first; else the display's density as SDL measures it.
+    if (const std::optional<std::string> scale = GetEnv("GDK_SCALE")) {
+        int n = 0;
+        const auto [end, ec] = std::from_chars(scale->data(), scale->data() + scale->size(), n);
+        if (ec == std::errc() && end == scale->data() + scale->size() && n >= 1) return std::min(n, 8);
+    }
+    if (!desktop_ || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    float dpi = 0;
+    const bool known = SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return known ? ScaleForDpi(dpi) : 1;
 }
 
 MsgResult TSdlPlatform::MessageBox(const std::string& text, const std::string& caption,

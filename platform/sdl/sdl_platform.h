@@ -26,6 +26,12 @@ public:
     std::unique_ptr<TPlatformWindow> CreateMainWindow(int gameWidth, int gameHeight) override;
     // The FluidSynth synthesiser (the default) and the null port.
     std::vector<std::string> MidiPorts() override { return midi_.Names(); }
+    // nullptr without a desktop (no DISPLAY or WAYLAND_DISPLAY) as well.
+    std::unique_ptr<TPlatformWindow> CreateDialogWindow(int width, int height, const std::string& sjisTitle) override;
+    // The desktop's scale (GDK_SCALE, a whole number) when the user set
+    // one, else from the horizontal dots per inch SDL reports for the
+    // first display.
+    int DialogScale() override;
 
 protected:
     // SDL's default audio output.

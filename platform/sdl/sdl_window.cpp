@@ -30,15 +30,15 @@ bool Inside(const SDL_Rect& r, int x, int y) { return x >= r.x && y >= r.y && x 
 
 }  // namespace
 
-TSdlWindow::TSdlWindow(int gameWidth, int gameHeight)
-    : gameWidth_(std::max(gameWidth, 1)), gameHeight_(std::max(gameHeight, 1)) {
+TSdlWindow::TSdlWindow(int gameWidth, int gameHeight, bool dialog)
+    : gameWidth_(std::max(gameWidth, 1)), gameHeight_(std::max(gameHeight, 1)), dialog_(dialog) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlError("no video");
     // The monitor stays awake while the game runs, whatever the system's idle setting.
     SDL_DisableScreenSaver();
     windowedWidth_ = gameWidth_;
-    windowedHeight_ = gameHeight_ + kDockHeight;
+    windowedHeight_ = gameHeight_ + DockHeight();
     window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth_, windowedHeight_,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_HIDDEN | (dialog_ ? 0 : SDL_WINDOW_RESIZABLE));
     if (!window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw SdlError("cannot create the window");
@@ -113,7 +113,7 @@ void TSdlWindow::SetGameSize(int width, int height) {
     gameWidth_ = std::max(width, 1);
     gameHeight_ = std::max(height, 1);
     windowedWidth_ = gameWidth_;
-    windowedHeight_ = gameHeight_ + kDockHeight;
+    windowedHeight_ = gameHeight_ + DockHeight();
     MakeTexture();
     if (!fullScreen_) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     Layout();
@@ -140,7 +140,7 @@ void TSdlWindow::Show() {
 void TSdlWindow::Layout() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const int top = fullScreen_ ? 0 : kDockHeight;
+    const int top = fullScreen_ ? 0 : DockHeight();
     const int aw = std::max(w, 1), ah = std::max(h - top, 1);
     int dw = aw, dh = ah;
     if (std::int64_t{aw} * gameHeight_ <= std::int64_t{ah} * gameWidth_)
@@ -264,6 +264,7 @@ bool TSdlWindow::SetFullScreen(const TDisplayMode* mode) {
         Redraw();
         return true;
     }
+    if (dialog_) return false;
     if (!fullScreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     bool done = false;
     SDL_DisplayMode want{0, mode->Width, mode->Height, mode->Refresh, nullptr}, got{};
@@ -379,7 +380,7 @@ bool TSdlWindow::Translate(const SDL_Event& e, TPlatformEvent& out) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
-            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            if (!dialog_ && e.type == SDL_KEYDOWN && !e.key.repeat &&
                 (vk == 122 || (vk == 13 && (e.key.keysym.mod & KMOD_ALT)))) {
                 out.kind = Kind::ScreenButton;  // F11, Alt+Enter
                 return true;

@@ -16,8 +16,10 @@ namespace vesk::platform {
 class TSdlWindow final : public TPlatformWindow {
 public:
     // A hidden window for a game screen of the given size. Raises
-    // EVeskError when SDL has no video or cannot make the window.
-    TSdlWindow(int gameWidth, int gameHeight);
+    // EVeskError when SDL has no video or cannot make the window. A dialog
+    // window has a fixed client area of exactly that size, no toolbar and
+    // no full screen: F11 and Alt+Enter are plain keys there.
+    TSdlWindow(int gameWidth, int gameHeight, bool dialog = false);
     ~TSdlWindow() override;
     TSdlWindow(const TSdlWindow&) = delete;
     TSdlWindow& operator=(const TSdlWindow&) = delete;
@@ -66,12 +68,14 @@ private:
     void DrawToolbar();
     bool Translate(const SDL_Event& e, TPlatformEvent& out);
     void MapToGame(int x, int y, TPlatformEvent& out) const;
-    bool ToolbarShown() const { return !fullScreen_ || toolbarPeek_; }
+    bool ToolbarShown() const { return !dialog_ && (!fullScreen_ || toolbarPeek_); }
+    int DockHeight() const { return dialog_ ? 0 : kDockHeight; }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int gameWidth_, gameHeight_;
+    bool dialog_;
     SDL_Rect picture_{};
     bool fullScreen_ = false;
     bool toolbarPeek_ = false;  // full screen: the pointer is on the top row

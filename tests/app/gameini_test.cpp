@@ -59,3 +59,47 @@ TEST(IniFile, IntegersInTheirForms) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// Writing keeps every line it does not change, in its order and with its
+// line ends, and what it writes reads back.
+TEST(GameIniWrite, SetsAddsAndKeepsTheRest) {
+    struct Case {
+        const char* name;
+        const char* before;
+        bool directSound;
+        int delay;
+        const char* after;
+    } cases[] = {
+        {"missing file", "", true, 500, "[Sound]\r\nDirectSound=1\r\nDelayTime=500\r\n"},
+        {"values rewritten in place",
+         "; mine\r\n[Video]\r\nUseWMP=1\r\n[Sound]\r\nDelayTime = 250\r\nDirectSound=2\r\n[Other]\r\nA=b\r\n", false,
+         200,
+         "; mine\r\n[Video]\r\nUseWMP=1\r\n[Sound]\r\nDelayTime =200\r\nDirectSound=0\r\n[Other]\r\nA=b\r\n"},
+        {"keys added after the section's last line, LF kept",
+         "[sound]\nVolume=3\n\n[Video]\nUseWMP=0\n", true, 300,
+         "[sound]\nVolume=3\nDirectSound=1\nDelayTime=300\n\n[Video]\nUseWMP=0\n"},
+        {"section added at the end of a text without a final line end", "[Video]\r\nUseWMP=1", false, 100,
+         "[Video]\r\nUseWMP=1\r\n[Sound]\r\nDirectSound=0\r\nDelayTime=100\r\n"},
+        {"the key as the reader finds it: not in comments, the first of two",
+         "[Sound]\r\n;DelayTime=1\r\nDELAYTIME=400\r\nDelayTime=300\r\nDirectSound=1\r\n", true, 500,
+         "[Sound]\r\n;DelayTime=1\r\nDELAYTIME=500\r\nDelayTime=300\r\nDirectSound=1\r\n"},
+        {"a repeated section: the key is found in the second, added to the first",
+         "[Sound]\r\nX=1\r\n[Video]\r\nUseWMP=1\r\n[Sound]\r\nDelayTime=100\r\n", false, 400,
+         "[Sound]\r\nX=1\r\nDirectSound=0\r\n[Video]\r\nUseWMP=1\r\n[Sound]\r\nDelayTime=400\r\n"},
+        {"a section header alone on the last line", "[Sound]", true, 200,
+         "[Sound]\r\nDirectSound=1\r\nDelayTime=200\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = WithSoundSettings(c.before, c.directSound, c.delay);
+        EXPECT_EQ(out, c.after) << c.name;
+        const TGameSettings read = ParseGameSettings(out);
+        EXPECT_EQ(read.DirectSound, c.directSound) << c.name;
+        EXPECT_EQ(read.DelayTime, c.delay) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vesk

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/player.h"
+#include "app/settings_file.h"
 #include "archive/resources.h"
 #include "archive/tempfiles.h"
 #include "common/stream_io.h"
@@ -147,6 +148,23 @@ TEST(GameSettingsFile, BesideTheExecutableOrTheDefaults) {
     EXPECT_EQ(none.DelayTime, 500);
     test::WriteFile(dir / "game.ini", "[Sound]\nDelayTime=50\n");
     EXPECT_EQ(ReadGameSettings(dir.Path()).DelayTime, 100);
+}
+
+// A "game.ini" that cannot be read, or is too large to be a settings file,
+// leaves the defaults; the reader says why instead of failing the start.
+TEST(GameSettingsFile, OneThatCannotBeReadKeepsTheDefaults) {
+    test::TTempDir dir;
+    fs::create_directory(dir / "game.ini");
+    TGameIniText text = ReadGameIniText(dir.Path());
+    EXPECT_TRUE(text.Exists);
+    EXPECT_FALSE(text.Usable);
+    EXPECT_NE(text.Problem.find("game.ini"), std::string::npos) << text.Problem;
+    EXPECT_EQ(ReadGameSettings(dir.Path()).DelayTime, 500);
+    fs::remove(dir / "game.ini");
+    test::WriteFile(dir / "game.ini", "[Sound]\nDirectSound=0\n" + std::string(kMaxGameIniSize, ';'));
+    text = ReadGameIniText(dir.Path());
+    EXPECT_FALSE(text.Usable);
+    EXPECT_TRUE(ReadGameSettings(dir.Path()).DirectSound);
 }
 
 }  // namespace

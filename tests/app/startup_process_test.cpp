@@ -80,12 +80,16 @@ TEST_F(StartupProcess, TwoPlayersOnDifferentFoldersBothRun) {
 }
 
 TEST_F(StartupProcess, ConfigInAnyLetterCaseNeverStartsThePlayer) {
+    test::TTempDir dir;
+    const std::string player = Install(dir, false);  // not even the media library is needed
     for (const char* config : {"/config", "/CONFIG", "/Config"}) {
-        test::TChild p = Start(kPlayer, {"--headless", config, kDemoGame});
+        test::TChild p = Start(player, {"--headless", "--answer", "cancel", config, kDemoGame});
         EXPECT_EQ(p.Wait(), 0) << config;
         EXPECT_EQ(p.out, "") << config;  // no data located, nothing started
-        EXPECT_NE(p.err.find("settings dialog"), std::string::npos) << p.err;
-        EXPECT_EQ(p.err.find("message box"), std::string::npos) << p.err;
+        // The settings dialog, answered headless, and cancelled.
+        EXPECT_NE(p.err.find("message box \"動作設定\""), std::string::npos) << p.err;
+        EXPECT_NE(p.err.find("-> cancel"), std::string::npos) << p.err;
+        EXPECT_FALSE(fs::exists(dir / "game.ini"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/app/process_support.h"
 #include "tests/app/wait_until.h"
@@ -40,8 +41,9 @@ inline std::string WaitForWindow(const std::string& title) {
 // points at while the test runs.
 class TXvfb {
 public:
-    // screen: "WIDTHxHEIGHTxDEPTH". Check Started() after.
-    explicit TXvfb(const std::string& screen) {
+    // screen: "WIDTHxHEIGHTxDEPTH"; extra: more of the server's options
+    // ("-dpi", "192"). Check Started() after.
+    explicit TXvfb(const std::string& screen, const std::vector<std::string>& extra = {}) {
         if (Shell("command -v Xvfb").empty() || Shell("command -v xdotool").empty()) {
             error = "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
             return;
@@ -52,10 +54,10 @@ public:
         // and going, a player started then would find no display.
         int fds[2];
         if (pipe(fds) != 0) return;
-        server_ = std::make_unique<TChild>(
-            "/usr/bin/Xvfb",
-            std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp",
-                                     "-screen", "0", screen});
+        std::vector<std::string> args{"-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp",
+                                      "-screen", "0", screen};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server_ = std::make_unique<TChild>("/usr/bin/Xvfb", args);
         close(fds[1]);
         char buf[16] = {};
         const ssize_t n = read(fds[0], buf, sizeof buf - 1);
