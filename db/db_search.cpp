@@ -20,6 +20,13 @@ struct TFindKey {
     std::string Str;  // upper-cased for a partial search that ignores case
 };
 
+// Whether needle occurs in hay starting at a character start.
+bool ContainsAtCharStart(std::string_view hay, std::string_view needle) {
+    for (std::size_t i = 0; i + needle.size() <= hay.size(); i += SjisCharLen(hay, i))
+        if (hay.compare(i, needle.size(), needle) == 0) return true;
+    return false;
+}
+
 bool Matches(const TFindKey& k, const TDBField& f, const std::uint8_t* p, bool partial, bool ignoreCase) {
     switch (k.Kind) {
     case PT_INT: return dbcell::GetInt(f, p) == k.Int;
@@ -32,8 +39,7 @@ bool Matches(const TFindKey& k, const TDBField& f, const std::uint8_t* p, bool p
     if (partial) {
         // The field is a piece of the key.
         if (text.empty() || k.Str.empty()) return false;
-        if (!ignoreCase) return std::string_view(k.Str).find(text) != std::string_view::npos;
-        return k.Str.find(SjisUpper(text)) != std::string::npos;
+        return ContainsAtCharStart(k.Str, ignoreCase ? std::string_view(SjisUpper(text)) : text);
     }
     return ignoreCase ? SjisSameText(text, k.Str) : text == k.Str;
 }
