@@ -15,7 +15,7 @@ constexpr std::int32_t kDBMaxFields = 1024;
 // beyond either is refused.
 constexpr std::int32_t kDBMaxRecords = 1 << 20;
 constexpr std::int64_t kDBMaxTableBytes = std::int64_t{64} << 20;
-// Tables in one saved scope.
+// Tables in the manager (so every saved scope loads again).
 constexpr std::int32_t kDBMaxTables = 4096;
 // Largest tab-separated file a table loads; a longer one is not read.
 constexpr std::int64_t kDBMaxTsvBytes = std::int64_t{32} << 20;

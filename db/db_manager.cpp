@@ -11,7 +11,7 @@
 namespace vesk {
 
 int TDBManager::Add(const std::string& name, std::uint8_t scope) {
-    if (name.empty() || IndexOf(name) >= 0) return -1;
+    if (name.empty() || Count() >= kDBMaxTables || IndexOf(name) >= 0) return -1;
     tables_.push_back(std::make_unique<TDBTable>(name, scope));
     active_ = Count() - 1;
     return active_;

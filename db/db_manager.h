@@ -32,7 +32,7 @@ public:
     TDBManager& operator=(const TDBManager&) = delete;
 
     // Appends a new empty table and makes it active; its index, or -1 for
-    // an empty name or one already used.
+    // an empty name, one already used, or a manager at kDBMaxTables.
     int Add(const std::string& name, std::uint8_t scope);
     // Deletes the named table (nothing when there is none); the active
     // table stays active, or none is when it was the one deleted.

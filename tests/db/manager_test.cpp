@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/stream_io.h"
+#include "db/db_limits.h"
 #include "db/db_manager.h"
 
 namespace vesk {
@@ -58,6 +59,19 @@ TEST(DBManager, NamesAreUniqueIgnoringCaseAndTheActiveTableFollows) {
     EXPECT_EQ(m.Active(), -1);
     EXPECT_EQ(m.ActiveTable(), nullptr);
     EXPECT_EQ(Names(m), "B");
+}
+
+TEST(DBManager, TheNumberOfTablesIsBounded) {
+    TDBManager m;
+    for (int i = 0; i < kDBMaxTables; ++i) ASSERT_EQ(m.Add("t" + std::to_string(i), DB_SCOPE_GAME), i);
+    EXPECT_EQ(m.Add("one more", DB_SCOPE_STATUS), -1);
+    // All of them load again.
+    TMemoryStream s;
+    m.SaveScope(s, DB_SCOPE_GAME);
+    s.SetPosition(0);
+    TDBManager back;
+    back.LoadScope(s, DB_SCOPE_GAME);
+    EXPECT_EQ(back.Count(), kDBMaxTables);
 }
 
 TEST(DBManager, ResetDropsGameTablesOnlyAndClearDropsAll) {
