@@ -19,6 +19,7 @@
 #include "components/kinds/kinds.h"
 #include "components/registry/vbaselist.h"
 #include "components/registry/vport.h"
+#include "db/db_manager.h"
 #include "history/histories.h"
 #include "platform/files.h"
 #include "script/callman.h"
@@ -60,7 +61,8 @@ struct Fixture {
     TNoPages pages;
     TVeskHistoryFormatManager histories;
     TCallMan callMan{host, pages, port, vars};
-    TGameParts parts{registry, histories, callMan, vars};
+    TDBManager tables;
+    TGameParts parts{registry, histories, callMan, vars, tables};
 
     Fixture() {
         TParamCollection::SetGlobal(&vars);

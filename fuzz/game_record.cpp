@@ -9,6 +9,7 @@
 #include "common/stream.h"
 #include "components/registry/vbaselist.h"
 #include "components/registry/vport.h"
+#include "db/db_manager.h"
 #include "history/histories.h"
 #include "script/callman.h"
 #include "script/game_record.h"
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TNoPages pages;
         TVeskHistoryFormatManager histories;
         TCallMan callMan(host, pages, port, vars);
-        TGameParts parts{registry, histories, callMan, vars};
+        TDBManager tables;
+    TGameParts parts{registry, histories, callMan, vars, tables};
         TConstMemoryStream in(data, static_cast<std::int64_t>(size));
         try {
             ReadGameRecord(in, parts);

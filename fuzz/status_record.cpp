@@ -10,6 +10,7 @@
 #include "common/error.h"
 #include "common/stream.h"
 #include "components/registry/readlist.h"
+#include "db/db_manager.h"
 #include "script/save_file.h"
 #include "script/status_record.h"
 #include "values/param_collection.h"
@@ -19,11 +20,12 @@ namespace {
 void ReadAndWriteBack(vesk::TStream& s) {
     vesk::TParamCollection vars;
     vesk::TVeskReadList marks;
+    vesk::TDBManager tables;
     vesk::TStatusTail tail;
     try {
-        vesk::ReadStatusRecord(s, vars, marks, tail);
+        vesk::ReadStatusRecord(s, vars, marks, tables, tail);
         vesk::TMemoryStream out;
-        vesk::WriteStatusRecord(out, vars, marks, tail);
+        vesk::WriteStatusRecord(out, vars, marks, tables, tail);
     } catch (const vesk::EVeskError&) {
     }
 }

@@ -15,6 +15,7 @@
 namespace vesk {
 
 class TCommand;
+class TDBManager;
 class TParamCollection;
 
 // Event nesting states of the interpreter.
@@ -63,9 +64,12 @@ public:
     void SaveState(TStream& s);
     void LoadState(TStream& s, std::int32_t version);
 
-    // Called by Reset besides deleting components and variables: the script
-    // tables and the message history formats are reset by their owners.
+    // Called by Reset besides deleting components, variables and game
+    // tables: the message history formats are reset by their owner.
     std::function<void()> ResetOthers;
+    // The scripts' tables (not owned), whose game tables Reset drops; none
+    // means there are none to drop.
+    TDBManager* Tables = nullptr;
     // The message history formats the history commands work on (not owned);
     // none means the commands find nothing.
     TVeskHistoryFormatManager* Histories = nullptr;

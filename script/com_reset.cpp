@@ -1,5 +1,6 @@
 #include "script/com_reset.h"
 
+#include "db/db_manager.h"
 #include "script/callman.h"
 #include "values/param_collection.h"
 
@@ -8,6 +9,7 @@ namespace vesk {
 void TComReset::Execute(TCallMan& cm) {
     cm.Components().DeleteAll();
     cm.Vars().ResetVariables();
+    if (cm.Tables) cm.Tables->ResetGame();
     if (cm.ResetOthers) cm.ResetOthers();
     cm.Start(PageName);
     cm.CommandIndex = Target;

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/stream_io.h"
 #include "components/registry/vbaselist.h"
+#include "db/db_manager.h"
 #include "history/histories.h"
 #include "script/callman.h"
 #include "values/param_collection.h"
@@ -18,7 +19,7 @@ void WriteGameRecord(TStream& s, TGameParts& parts, const std::string& title, co
     parts.Histories.Save(s);
     parts.CallMan.SaveState(s);
     parts.Vars.SaveGameSection(s);
-    // The script tables' game part follows here once the tables exist.
+    parts.Tables.SaveScope(s, DB_SCOPE_GAME);
 }
 
 std::int32_t ReadGameRecordHead(TStream& s, std::string& title) {
@@ -57,8 +58,10 @@ void ReadGameRecord(TStream& s, TGameParts& parts) {
         f.Height = d[4];
         f.LineSpacing = d[5];
     }
-    // The script tables' game part (versions above 122) is read here once
-    // the tables exist.
+    // A game saved before there were tables had none: those of the game
+    // left behind go.
+    if (version >= kGameRecordTables) parts.Tables.LoadScope(s, DB_SCOPE_GAME);
+    else parts.Tables.ResetGame();
 }
 
 }  // namespace vesk

@@ -8,16 +8,19 @@
 namespace vesk {
 
 class TCallMan;
+class TDBManager;
 class TParamCollection;
 class TVeskBaseList;
 class TVeskHistoryFormatManager;
 
 // A saved game ("GAMESAVEDATA" and the slot in "save.dat"): the version,
 // the title, the resume place, the components, the message histories, the
-// interpreter and the game's variables. Always written in the newest
+// interpreter, the game's variables and the game's tables. Always written in the newest
 // version; read in every version from the oldest on.
 constexpr std::int32_t kGameRecordVersion = 138;
 constexpr std::int32_t kOldestGameRecord = 107;
+// The first version that holds the game's tables.
+constexpr std::int32_t kGameRecordTables = 123;
 
 // What a game record is made of and restored into.
 struct TGameParts {
@@ -25,6 +28,7 @@ struct TGameParts {
     TVeskHistoryFormatManager& Histories;
     TCallMan& CallMan;
     TParamCollection& Vars;
+    TDBManager& Tables;
 };
 
 struct TResumePlace {

@@ -119,6 +119,7 @@ void TProject::Load() {
     callMan_->Histories = &histories_;
     callMan_->Requests = &Pending;
     callMan_->ResetOthers = [this] { histories_.Reset(); };
+    callMan_->Tables = &tables_;
     if (files_.Exists(settings_.StartPage)) {
         try {
             callMan_->Start(settings_.StartPage);
@@ -181,7 +182,7 @@ void TProject::RestoreStatus(TVrFileCollection& save) {
         TMemoryStream s;
         save.ReadEntry("STATUSSAVEDATA", s);
         s.SetPosition(0);
-        ReadStatusRecord(s, vars_, components_.ReadMarks(), statusTail_);
+        ReadStatusRecord(s, vars_, components_.ReadMarks(), tables_, statusTail_);
     } catch (const std::exception&) {
     }
 }
@@ -201,7 +202,7 @@ void TProject::WriteStatus() {
 
 void TProject::PutStatus(TVrFileCollection& save) {
     TMemoryStream record;
-    WriteStatusRecord(record, vars_, components_.ReadMarks(), statusTail_);
+    WriteStatusRecord(record, vars_, components_.ReadMarks(), tables_, statusTail_);
     save.DeleteEntry("STATUSSAVEDATA");
     save.AddMemoryEntry("STATUSSAVEDATA").Content->Bytes() = std::move(record.Bytes());
 }
@@ -209,7 +210,7 @@ void TProject::PutStatus(TVrFileCollection& save) {
 TGameParts TProject::Parts() {
     TVeskBaseList* registry = components_.Registry();
     if (!registry) throw EVeskError("no component registry");
-    return TGameParts{*registry, histories_, *callMan_, vars_};
+    return TGameParts{*registry, histories_, *callMan_, vars_, tables_};
 }
 
 bool TProject::PerformPending() {

@@ -7,6 +7,8 @@
 
 #include "archive/vrfiles.h"
 #include "components/registry/scriptport.h"
+#include "db/db_functions.h"
+#include "db/db_manager.h"
 #include "history/histories.h"
 #include "script/callman.h"
 #include "script/game_record.h"
@@ -42,6 +44,13 @@ public:
     TCallMan* CallMan() const { return callMan_.get(); }
     TVeskHistoryFormatManager& Histories() { return histories_; }
     const TProjectSettings& Settings() const { return settings_; }
+    // The scripts' tables, for the whole time the project lives: the game
+    // tables go with each saved game, the status tables with the status
+    // data.
+    TDBManager& Tables() { return tables_; }
+    // The table functions over them, loading text files through the
+    // project's file test.
+    TFuncTableSource& TableFunctions() { return tableFunctions_; }
     bool Loaded() const { return callMan_ != nullptr; }
 
     // Computed once and remembered; "" when it cannot be determined.
@@ -104,6 +113,8 @@ private:
     bool backupWarned_ = false;
     std::vector<std::pair<std::string, int>> saveList_;
     TStatusTail statusTail_;
+    TDBManager tables_;
+    TDBFunctions tableFunctions_{tables_, files_, [this](const std::string& name) { return PageExists(name); }};
     // What message boxes read inserted text from, the whole time the
     // project lives.
     TMesDataCacheList mesText_{*this};

@@ -4,6 +4,7 @@
 
 #include "common/stream_io.h"
 #include "components/registry/readlist.h"
+#include "db/db_manager.h"
 #include "values/param_collection.h"
 
 namespace vesk {
@@ -24,43 +25,28 @@ std::int32_t ReadStatusHead(TStream& s) {
 }
 
 void TStatusTail::Keep(TStream& s, std::int32_t version) {
-    kept_ = version == kStatusVersion;
-    bytes_.clear();
-    if (!kept_) return;
-    const std::int64_t left = s.Size() - s.Position();
-    bytes_.resize(static_cast<std::size_t>(left > 0 ? left : 0));
-    if (s.Read(bytes_.data(), static_cast<std::int64_t>(bytes_.size())) != static_cast<std::int64_t>(bytes_.size())) {
-        bytes_.clear();
-        kept_ = false;
-    }
+    imageFlag_ = version > 100 ? ReadByte(s) : 0;
 }
 
-void TStatusTail::Write(TStream& s) const {
-    if (kept_) {
-        s.Write(bytes_.data(), static_cast<std::int64_t>(bytes_.size()));
-        return;
-    }
-    // Layered-image collection: its decode-at-screen-depth flag, off.
-    WriteFlag(s, false);
-    // Status tables: the table manager's version and no tables.
-    WriteInt32(s, 100);
-    WriteInt32(s, 0);
-}
+void TStatusTail::Write(TStream& s) const { WriteByte(s, imageFlag_); }
 
-void ReadStatusRecord(TStream& s, TParamCollection& vars, TVeskReadList& marks, TStatusTail& tail) {
+void ReadStatusRecord(TStream& s, TParamCollection& vars, TVeskReadList& marks, TDBManager& tables,
+                      TStatusTail& tail) {
     const std::int32_t version = ReadStatusHead(s);
     vars.LoadStatusSection(s);
     marks.LoadFromStream(s, version);
     tail.Keep(s, version);
+    if (version >= kStatusTables) tables.LoadScope(s, DB_SCOPE_STATUS);
 }
 
 void WriteStatusRecord(TStream& s, const TParamCollection& vars, const TVeskReadList& marks,
-                       const TStatusTail& tail) {
+                       const TDBManager& tables, const TStatusTail& tail) {
     const std::string head = "Status" + std::to_string(kStatusVersion);
     s.Write(head.data(), static_cast<std::int64_t>(head.size()));
     vars.SaveStatusSection(s);
     marks.SaveToStream(s);
     tail.Write(s);
+    tables.SaveScope(s, DB_SCOPE_STATUS);
 }
 
 }  // namespace vesk

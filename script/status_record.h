@@ -7,6 +7,7 @@
 
 namespace vesk {
 
+class TDBManager;
 class TParamCollection;
 class TVeskReadList;
 
@@ -20,28 +21,31 @@ constexpr std::int32_t kStatusVersion = 103;
 // stream is back at its start). A head whose digits are no number gives 0.
 std::int32_t ReadStatusHead(TStream& s);
 
-// The parts after the read marks that belong to owners this player does not
-// have. A record read at start-up keeps its parts, so that writing it
-// back at close loses nothing a fuller player stored; a record of another
-// version, or none, gets each part in its empty form.
+// The part after the read marks whose owner this player does not keep: the
+// layered-image collection's flag (one byte, from version 101 on). A record
+// read at start-up keeps it, so that writing it back at close loses nothing
+// a fuller player stored; without one it is written off.
 class TStatusTail {
 public:
-    // Remembers what follows the read marks in a record of version.
+    // Reads the flag byte of a record of version, when it has one.
     void Keep(TStream& s, std::int32_t version);
     void Write(TStream& s) const;
 
 private:
-    std::string bytes_;
-    bool kept_ = false;
+    std::uint8_t imageFlag_ = 0;
 };
 
-// Reads a whole record into the status variables and the read marks and
-// keeps the rest in tail. A damaged record raises EStreamError; the read
-// marks are then left as they were.
-void ReadStatusRecord(TStream& s, TParamCollection& vars, TVeskReadList& marks, TStatusTail& tail);
+// The first version whose record holds the status tables.
+constexpr std::int32_t kStatusTables = 103;
+
+// Reads a whole record into the status variables, the read marks, the tail
+// and (from version 103 on) the status tables. A damaged record raises
+// EStreamError; read marks and tables are then left as they were.
+void ReadStatusRecord(TStream& s, TParamCollection& vars, TVeskReadList& marks, TDBManager& tables,
+                      TStatusTail& tail);
 
 // A fresh record of the current version.
 void WriteStatusRecord(TStream& s, const TParamCollection& vars, const TVeskReadList& marks,
-                       const TStatusTail& tail);
+                       const TDBManager& tables, const TStatusTail& tail);
 
 }  // namespace vesk

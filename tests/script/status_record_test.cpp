@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/stream_io.h"
 #include "components/registry/readlist.h"
+#include "db/db_manager.h"
 #include "script/status_record.h"
 #include "values/param_collection.h"
 #include "values/params.h"
@@ -53,7 +54,7 @@ TEST(StatusRecord, FreshRecordHoldsTheStatusVariablesTheReadMarksThenEmptyParts)
     marks.Arm("msg", "start.vks", 1, 2);
     marks.Commit("msg");
     TMemoryStream record;
-    WriteStatusRecord(record, vars, marks, TStatusTail());
+    WriteStatusRecord(record, vars, marks, TDBManager(), TStatusTail());
 
     record.SetPosition(0);
     ASSERT_EQ(ReadStatusHead(record), 103);
@@ -86,38 +87,83 @@ std::string OldRecord(std::int32_t version, const TParamCollection& vars, const 
     return old.AsString();
 }
 
-TEST(StatusRecord, ReadMarksAreReadAndPartsAfterThemWrittenBackUnchanged) {
+// The status tables of a record: "seen" with one record holding 7.
+std::string StoredTables() {
+    TDBManager tables;
+    tables.Add("seen", DB_SCOPE_STATUS);
+    tables.ActiveTable()->Fields().AddField("count", PT_INT, 0);
+    tables.ActiveTable()->Append();
+    tables.ActiveTable()->SetInt(0, 0, 7);
+    TMemoryStream s;
+    tables.SaveScope(s, DB_SCOPE_STATUS);
+    return s.AsString();
+}
+
+std::string EmptyTables() {
+    TMemoryStream s;
+    TDBManager().SaveScope(s, DB_SCOPE_STATUS);
+    return s.AsString();
+}
+
+TEST(StatusRecord, ReadMarksImageFlagAndTablesAreReadByVersionAndWrittenBack) {
     TParamCollection vars;
     DeclareSeenAndGame(vars);
     TVeskReadList marks;
     marks.Arm("msg", "seen.vks", 0, 5);
     marks.Commit("msg");
-    const std::string parts = "images and tables of a fuller player";
+    // The image collection's flag (on) and the status tables.
+    const std::string parts = std::string("\x01", 1) + StoredTables();
     struct Case {
         std::int32_t version;
         bool marksRead;
-        bool partsKept;  // only a record of the current version has parts this layout takes over
-    } const cases[] = {{103, true, true}, {101, true, false}, {0, false, false}};
+        bool flagKept;    // from version 101 on
+        bool tablesRead;  // from version 103 on
+    } const cases[] = {{103, true, true, true}, {101, true, true, false}, {0, false, false, false}};
     for (const Case& c : cases) {
         TMemoryStream old = StreamOf(OldRecord(c.version, vars, marks, parts));
         TParamCollection loaded;
         TVeskReadList loadedMarks;
+        TDBManager tables;
         TStatusTail tail;
-        ReadStatusRecord(old, loaded, loadedMarks, tail);
+        ReadStatusRecord(old, loaded, loadedMarks, tables, tail);
         ASSERT_NE(loaded.Find("seen"), nullptr) << c.version;
         EXPECT_EQ(loadedMarks.IsRead("seen.vks", 5, 0), c.marksRead) << c.version;
+        ASSERT_EQ(tables.Count(), c.tablesRead ? 1 : 0) << c.version;
+        if (c.tablesRead) {
+            std::int32_t v = 0;
+            EXPECT_TRUE(tables.Table(0).GetInt(0, 0, v));
+            EXPECT_EQ(v, 7);
+            EXPECT_EQ(tables.ActiveTable(), &tables.Table(0));  // the last status table loaded is active
+        }
 
         TMemoryStream again;
-        WriteStatusRecord(again, loaded, loadedMarks, tail);
+        WriteStatusRecord(again, loaded, loadedMarks, tables, tail);
         const std::string bytes = again.AsString();
-        EXPECT_EQ(bytes.size() >= parts.size() && bytes.compare(bytes.size() - parts.size(), parts.size(), parts) == 0,
-                  c.partsKept)
-            << c.version;
+        const std::string end = std::string(1, c.flagKept ? '\x01' : '\0') +
+                                  (c.tablesRead ? StoredTables() : EmptyTables());
+        ASSERT_GE(bytes.size(), end.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end) << c.version;
         EXPECT_EQ(bytes.substr(0, 9), "Status103");
         if (c.version == 103) {
             EXPECT_EQ(bytes, OldRecord(103, vars, marks, parts));
         }
     }
+}
+
+TEST(StatusRecord, DamagedTablesAreAnErrorAndLeaveTheTables) {
+    TParamCollection vars;
+    TVeskReadList marks;
+    std::string tables = StoredTables();
+    tables.resize(tables.size() - 2);  // the cursor cut short
+    TMemoryStream s = StreamOf(OldRecord(103, vars, marks, std::string(1, '\0') + tables));
+    TDBManager loaded;
+    loaded.Add("kept", DB_SCOPE_STATUS);
+    TParamCollection loadedVars;
+    TVeskReadList loadedMarks;
+    TStatusTail tail;
+    EXPECT_THROW(ReadStatusRecord(s, loadedVars, loadedMarks, loaded, tail), EStreamError);
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.Table(0).Name(), "kept");
 }
 
 TEST(StatusRecord, DamagedReadMarksAreAnError) {
@@ -132,7 +178,8 @@ TEST(StatusRecord, DamagedReadMarksAreAnError) {
     TParamCollection loaded;
     TVeskReadList loadedMarks;
     TStatusTail tail;
-    EXPECT_THROW(ReadStatusRecord(s, loaded, loadedMarks, tail), EStreamError);
+    TDBManager tables;
+    EXPECT_THROW(ReadStatusRecord(s, loaded, loadedMarks, tables, tail), EStreamError);
     EXPECT_EQ(loadedMarks.Count(), 0);
 }
 
