@@ -42,6 +42,7 @@ TGameSession::TGameSession(TScriptHost& host, TComponentPort& components, TVrFil
     call_.Bind(project_->CallMan());
     sources_.SetHistory(&project_->Histories());
     projectSource_.SetProject(project_.get());
+    funcSources_.SetTables(&project_->TableFunctions());
 }
 
 TGameSession::~TGameSession() {
@@ -72,6 +73,7 @@ void TGameSession::Close() {
     // While the project goes (its exit page runs), the functions see no
     // saves or histories rather than a project being taken apart.
     projectSource_.SetProject(nullptr);
+    funcSources_.SetTables(nullptr);
     project_.reset();
     call_.Bind(nullptr);
     sources_.SetHistory(nullptr);

@@ -89,5 +89,6 @@ std::span<const TFuncBinding> ComponentFunctions();
 std::span<const TFuncBinding> SaveFunctions();
 std::span<const TFuncBinding> FileFunctions();
 std::span<const TFuncBinding> SystemFunctions();
+std::span<const TFuncBinding> TableFunctions();
 
 }  // namespace vesk

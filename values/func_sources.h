@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "values/func_table_source.h"
 #include "values/params.h"
 
 namespace vesk {
@@ -128,17 +129,20 @@ public:
     void SetGame(TFuncGameSource* s);
     void SetFiles(TFuncFileSource* s);
     void SetDesktop(TFuncDesktopSource* s);
+    void SetTables(TFuncTableSource* s);
 
     TFuncComponentSource& Components() const { return *components_; }
     TFuncGameSource& Game() const { return *game_; }
     TFuncFileSource& Files() const { return *files_; }
     TFuncDesktopSource& Desktop() const { return *desktop_; }
+    TFuncTableSource& Tables() const { return *tables_; }
 
 private:
     TFuncComponentSource* components_;
     TFuncGameSource* game_;
     TFuncFileSource* files_;
     TFuncDesktopSource* desktop_;
+    TFuncTableSource* tables_;
 };
 
 }  // namespace vesk

@@ -20,7 +20,7 @@ TSysFuncMan::TSysFuncMan(TParamCollection& vars, TSystemSources& system, TFuncSo
     : vars_(vars), system_(system), sources_(sources) {
     for (auto family : {StringFunctions(), JStringFunctions(), NumberFunctions(), DateFunctions(),
                         ArrayFunctions(), VariableFunctions(), PathFunctions(), ComponentFunctions(),
-                        SaveFunctions(), FileFunctions(), SystemFunctions()})
+                        SaveFunctions(), FileFunctions(), SystemFunctions(), TableFunctions()})
         for (const TFuncBinding& b : family) handlers_[static_cast<std::size_t>(b.Index)] = b.Handler;
     vars_.SetFunctions(this);
 }

@@ -52,15 +52,16 @@ TEST(FuncPaths, PathTexts) {
     RunRows(rows);
 }
 
-// Every function of the table has a body except the script-table ones
-// (87 … 124), which still raise as a table without functions does.
-TEST(FuncTable, EveryFunctionButTheTableOnesHasABody) {
+// Every function of the table has a body; without tables the table
+// functions answer as a manager without tables does.
+TEST(FuncTable, EveryFunctionHasABody) {
     vesk::TSystemSources system;
     vesk::TFuncSources sources;
     vesk::TParamCollection vars;
     vesk::TSysFuncMan man(vars, system, sources);
     EXPECT_EQ(vars.Functions(), &man);
-    for (int i = 0; i < vesk::kFunctionCount; ++i) EXPECT_EQ(man.Implemented(i), i < 87 || i > 124) << i;
+    for (int i = 0; i < vesk::kFunctionCount; ++i) EXPECT_TRUE(man.Implemented(i)) << i;
     vesk::testing::TFuncEnv env;
-    EXPECT_EQ(vesk::SjisToUtf8(env.Run("DBRecordCount()")), "!組み込み関数がありません");
+    EXPECT_EQ(env.Run("DBRecordCount()"), "-1");
+    EXPECT_EQ(env.Run("DBDirectGetInt(\"t\", \"k\", 1, FALSE, FALSE, \"f\", 42)"), "42");
 }
