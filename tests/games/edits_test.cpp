@@ -84,14 +84,17 @@ TEST(GameEdits, TypedTextReachesTheGameAndTheFieldsAreDrawn) {
               "60 mousemove 30 60\n61 ldown\n62 lup\n63 text one\n64 keydown 13\n65 keyup 13\n"
               "66 text two\n67 keydown 13\n68 keyup 13\n69 text 三\n");
     std::string shots;
-    for (int f : {12, 46, 150})
+    for (int f : {12, 46, 110})
         shots += " --screenshot '" + std::to_string(f) + ":" + game + "/f" + std::to_string(f) + ".png'";
     const TGameRun r = PlayFolder(game, 200, 10, {}, {}, "--input '" + input + "'" + shots);
     ASSERT_EQ(r.status, 0) << r.errors;
 
     EXPECT_EQ(r.vars.at("early"), "4\tab日本xy");
     EXPECT_EQ(r.vars.at("name"), "4\tab日本xyxy");
-    EXPECT_EQ(r.vars.at("lines"), "4\tone\r\ntwo\r\n三");
+    // The memo's lines, CR LF between them, as the dump wrote them.
+    std::ifstream dumped(game + "/vars.txt", std::ios::binary);
+    const std::string dump{std::istreambuf_iterator<char>(dumped), {}};
+    EXPECT_NE(dump.find("lines\t4\tone\r\ntwo\r\n三\n"), std::string::npos) << dump;
     // Every key that went down in the edit, with the text before it.
     EXPECT_EQ(r.vars.at("keys"),
               "4\t65=,8=abc,16=ab日本xy,37=ab日本xy,37=ab日本xy,17=ab日本xy,67=ab日本xy,88=ab日本xy,"
@@ -104,7 +107,7 @@ TEST(GameEdits, TypedTextReachesTheGameAndTheFieldsAreDrawn) {
     const TShot selecting(game + "/f46.png");
     EXPECT_GT(selecting.Count(kEditLeft, kEditTop, kEditRight, kEditBottom, Highlight), 100);
 
-    const TShot last(game + "/f150.png");
+    const TShot last(game + "/f110.png");
     EXPECT_LT(last.LongestRun(kUnderlineY, kEditLeft, kEditRight, Black), 12);
     EXPECT_EQ(last.Count(kEditLeft, kEditTop, kEditRight, kEditBottom, Highlight), 0);
     // The edit: white around dark text, which starts at its left and ends
