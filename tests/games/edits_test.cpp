@@ -82,9 +82,16 @@ TEST(GameEdits, TypedTextReachesTheGameAndTheFieldsAreDrawn) {
               "51 keydown 86\n52 keyup 86\n53 keydown 86\n54 keyup 86\n55 keyup 17\n"
               "# the memo: three lines\n"
               "60 mousemove 30 60\n61 ldown\n62 lup\n63 text one\n64 keydown 13\n65 keyup 13\n"
-              "66 text two\n67 keydown 13\n68 keyup 13\n69 text 三\n");
+              "66 text two\n67 keydown 13\n68 keyup 13\n69 text 三\n"
+              "# more than the fields show: the edit scrolls across, the memo down\n"
+              "130 mousemove 20 20\n131 ldown\n132 lup\n133 keydown 35\n134 keyup 35\n"
+              "135 text 0123456789012345678901234567890123456789\n"
+              "140 mousemove 100 90\n141 ldown\n142 lup\n"
+              "143 keydown 13\n143 keydown 13\n144 keydown 13\n144 keydown 13\n145 keydown 13\n145 keydown 13\n"
+              "147 keyup 13\n"
+              "148 text end\n");
     std::string shots;
-    for (int f : {12, 46, 110})
+    for (int f : {12, 46, 110, 170})
         shots += " --screenshot '" + std::to_string(f) + ":" + game + "/f" + std::to_string(f) + ".png'";
     const TGameRun r = PlayFolder(game, 200, 10, {}, {}, "--input '" + input + "'" + shots);
     ASSERT_EQ(r.status, 0) << r.errors;
@@ -98,7 +105,7 @@ TEST(GameEdits, TypedTextReachesTheGameAndTheFieldsAreDrawn) {
     // Every key that went down in the edit, with the text before it.
     EXPECT_EQ(r.vars.at("keys"),
               "4\t65=,8=abc,16=ab日本xy,37=ab日本xy,37=ab日本xy,17=ab日本xy,67=ab日本xy,88=ab日本xy,"
-              "86=ab日本,86=ab日本xy,");
+              "86=ab日本,86=ab日本xy,35=ab日本xyxy,");
 
     // While composing, the unfinished text is underlined after "ab".
     const TShot composing(game + "/f12.png");
@@ -128,6 +135,17 @@ TEST(GameEdits, TypedTextReachesTheGameAndTheFieldsAreDrawn) {
     // Outside the fields the screen stays black.
     EXPECT_EQ(last.At(5, 5), 0u);
     EXPECT_EQ(last.At(220, 60), 0u);
+
+    // Scrolled: the edit's text reaches its right end (its start gone
+    // left), the memo's last line at its bottom with a thumb in its bar,
+    // the four empty rows above it, its first lines scrolled away.
+    const TShot scrolled(game + "/f170.png");
+    EXPECT_GT(scrolled.Count(180, 11, kEditRight - 2, 27, Dark), 10);
+    EXPECT_GT(scrolled.Count(kMemoRight - 14, kMemoTop, kMemoRight, kMemoBottom,
+                             [](std::uint32_t c) { return c == 0xC0C0C0; }),
+              50);
+    EXPECT_GT(scrolled.Count(12, kMemoBottom - 13, 150, kMemoBottom - 1, Red), 3);
+    EXPECT_EQ(scrolled.Count(12, 41, 150, 41 + 44, Red), 0);
 }
 
 }  // namespace vesk::test
