@@ -22,7 +22,11 @@ std::int32_t TVeskCustomEdit::GetFontHeight() const {
 
 void TVeskCustomEdit::SetPaused(const bool& v) {
     field_.Enabled = !v;
-    if (v) field_.Focused = false;
+    if (v) {
+        field_.Focused = false;
+        field_.Compose({});
+    }
+    Invalidate();
 }
 
 // ---- Placement. ----

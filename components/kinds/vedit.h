@@ -144,6 +144,9 @@ private:
     // The caret shows at once after every change, then blinks.
     void Changed();
     bool PressOnScrollBar(std::int32_t x, std::int32_t y);
+    // A memo's scroll thumb on the game screen; empty when there is
+    // nothing to scroll.
+    TRect ScrollThumb() const;
     void PaintText(TCustomDIBX& dest, const TRect& area);
     void DrawScrollBar(TCustomDIBX& dest);
     // The caret blinks while the field holds the keyboard.

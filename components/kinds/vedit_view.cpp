@@ -121,6 +121,8 @@ void TVeskCustomEdit::Blink(std::int32_t elapsedMs) {
     const bool holds = HoldsKeyboard();
     if (holds != drawnHolding_) {
         drawnHolding_ = holds;
+        // The input method's unfinished text goes with the keyboard.
+        if (!holds) field_.Compose({});
         caretOn_ = true;
         blinkMs_ = 0;
         Invalidate();
@@ -236,17 +238,30 @@ void TVeskCustomEdit::FieldInput(const std::vector<TFieldInput>& input) {
 
 // ---- The pointer. ----
 
+TRect TVeskCustomEdit::ScrollThumb() const {
+    const TRect b = field_.Bounds;
+    const TRect track = ClampedBounds(std::int64_t{b.Right} - kScrollBarWidth, b.Top, kScrollBarWidth, b.Bottom - b.Top);
+    const TRect area = TextArea();
+    const std::int64_t content = std::int64_t{RowHeight()} * static_cast<std::int64_t>(Layout().Rows.size());
+    // Nothing to scroll: no thumb.
+    if (!field_.MultiLine() || track.IsEmpty() || content <= area.Height()) return {};
+    const std::int64_t h = track.Height();
+    const std::int64_t thumb = std::clamp<std::int64_t>(h * area.Height() / content, std::min<std::int64_t>(kMinThumb, h), h);
+    const std::int64_t most = content - area.Height();
+    const std::int64_t top = track.Top + (h - thumb) * std::clamp<std::int64_t>(field_.ScrollY, 0, most) / most;
+    return ClampedBounds(std::int64_t{track.Left} + 2, top, kScrollBarWidth - 3, thumb);
+}
+
 bool TVeskCustomEdit::PressOnScrollBar(std::int32_t x, std::int32_t y) {
     if (!field_.MultiLine()) return false;
     const TRect b = field_.Bounds;
     if (x < b.Right - kScrollBarWidth || x >= b.Right || y < b.Top || y >= b.Bottom) return false;
-    // A page up or down, by where the press is against the thumb's middle.
-    const TRect area = TextArea();
-    const std::int64_t content = std::int64_t{RowHeight()} * static_cast<std::int64_t>(Layout().Rows.size());
-    const std::int64_t most = std::max<std::int64_t>(1, content - area.Height());
-    const std::int64_t middle = b.Top + (std::int64_t{field_.ScrollY} * (b.Bottom - b.Top) + (b.Bottom - b.Top) / 2 * most) / (most + std::max<std::int64_t>(1, area.Height()));
-    const std::int64_t step = std::max<std::int32_t>(RowHeight(), area.Height() - RowHeight());
-    field_.ScrollY = static_cast<std::int32_t>(std::clamp<std::int64_t>(field_.ScrollY + (y < middle ? -step : step), 0, INT32_MAX));
+    // A page up above the thumb, down below it; nothing on it.
+    const TRect thumb = ScrollThumb();
+    if (thumb.IsEmpty() || (y >= thumb.Top && y < thumb.Bottom)) return true;
+    const std::int64_t step = std::max<std::int32_t>(RowHeight(), TextArea().Height() - RowHeight());
+    field_.ScrollY = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(field_.ScrollY + (y < thumb.Top ? -step : step), 0, INT32_MAX));
     ClampScroll();
     Invalidate();
     return true;
@@ -312,8 +327,11 @@ void TVeskCustomEdit::PaintText(TCustomDIBX& dest, const TRect& area) {
     const std::string& text = layoutKey_.text;
     const std::int32_t rowHeight = RowHeight();
     const std::int32_t scrollY = field_.MultiLine() ? field_.ScrollY : 0;
-    const std::size_t selStart = field_.Composition().empty() ? ShownOffset(field_.SelStart()) : 0;
-    const std::size_t selEnd = field_.Composition().empty() ? ShownOffset(field_.SelEnd()) : 0;
+    // The selection shows while the field holds the keyboard and nothing
+    // is being composed.
+    const bool selecting = HoldsKeyboard() && field_.Composition().empty();
+    const std::size_t selStart = selecting ? ShownOffset(field_.SelStart()) : 0;
+    const std::size_t selEnd = selecting ? ShownOffset(field_.SelEnd()) : 0;
     const std::size_t compStart = field_.Caret(), compEnd = compStart + field_.Composition().size();
     std::vector<TRect> selected, underlined;
     for (std::size_t r = 0; r < l.Rows.size(); ++r) {
@@ -355,21 +373,13 @@ void TVeskCustomEdit::PaintText(TCustomDIBX& dest, const TRect& area) {
 
 void TVeskCustomEdit::DrawScrollBar(TCustomDIBX& dest) {
     const TRect b = field_.Bounds;
-    const TRect bar = ClampedBounds(std::int64_t{b.Right} - kScrollBarWidth, b.Top, kScrollBarWidth, b.Bottom - b.Top);
-    const TRect track = Intersect(bar, b);
+    const TRect track =
+        Intersect(ClampedBounds(std::int64_t{b.Right} - kScrollBarWidth, b.Top, kScrollBarWidth, b.Bottom - b.Top), b);
     if (track.IsEmpty()) return;
     dest.FillRect(track, Native(dest, kTrackColour));
     dest.FillRect(TRect{track.Left, track.Top, track.Left + 1, track.Bottom}, Native(dest, kTrackEdge));
-    const TRect area = TextArea();
-    const std::int64_t content = std::int64_t{RowHeight()} * static_cast<std::int64_t>(Layout().Rows.size());
-    // Nothing to scroll: no thumb.
-    if (content <= area.Height()) return;
-    const std::int64_t h = track.Height();
-    const std::int64_t thumb = std::clamp<std::int64_t>(h * area.Height() / content, std::min<std::int64_t>(kMinThumb, h), h);
-    const std::int64_t most = content - area.Height();
-    const std::int64_t top = track.Top + (h - thumb) * field_.ScrollY / most;
-    dest.FillRect(Intersect(ClampedBounds(std::int64_t{track.Left} + 2, top, kScrollBarWidth - 3, thumb), track),
-                  Native(dest, kThumbColour));
+    const TRect thumb = Intersect(ScrollThumb(), track);
+    if (!thumb.IsEmpty()) dest.FillRect(thumb, Native(dest, kThumbColour));
 }
 
 void TVeskCustomEdit::Draw(TCustomDIBX& dest) {

@@ -291,6 +291,44 @@ TEST_F(Edits, SavedFieldsComeBackWithTheirTextLookAndPage) {
     EXPECT_EQ(second.Bytes(), first.Bytes());
 }
 
+TEST_F(Edits, AMemoAlignsItsRowsAndScrollsByWheelAndScrollBar) {
+    // The memo at (10, 20) 80 x 16 leaves 60 x 14 pixels for its text: two
+    // pixels each side, the scroll bar's 16. Without a glyph cache every
+    // character is 0 wide, so the caret shows where a row starts.
+    TVeskCustomEdit& m = MakeField(LT_MEMO, "m");
+    SetInt(m, PR_HEIGHT, 40);  // 36 pixels of rows 12 high: three rows
+    EXPECT_EQ(m.TextArea(), Bounds(12, 21, 60, 38));
+    for (const auto& [align, left] : {std::pair{HA_LEFT, 12}, {HA_CENTER, 42}, {HA_RIGHT, 72}}) {
+        SetInt(m, PR_HALIGN, align);
+        EXPECT_EQ(m.CaretRect(), Bounds(left, 21, 1, 12)) << align;
+    }
+    // Ten rows, the caret on the last: scrolled to show it.
+    std::string text = "0";
+    for (char c = '1'; c <= '9'; ++c) text += std::string("\r\n") + c;
+    SetStr(m, PR_TEXT, text);
+    EXPECT_EQ(m.Field().ScrollY, 10 * 12 - 38);
+    EXPECT_EQ(m.CaretRect().Top, 21 + 9 * 12 - (10 * 12 - 38));
+    m.MouseWheel(-1);  // up three rows
+    EXPECT_EQ(m.Field().ScrollY, 10 * 12 - 38 - 36);
+    m.MouseWheel(-5);
+    EXPECT_EQ(m.Field().ScrollY, 0);
+    // A press on the scroll bar below the thumb pages down, the caret
+    // stays; the field does not scroll past its last row.
+    Click(85, 55);
+    EXPECT_EQ(m.Field().ScrollY, 38 - 12);
+    EXPECT_EQ(m.Field().Caret(), text.size());
+    for (int i = 0; i < 5; ++i) Click(85, 59);  // the bottom of the track
+    EXPECT_EQ(m.Field().ScrollY, 10 * 12 - 38);
+    // A press in the text puts the caret on the row under it.
+    Click(30, 21 + 5);
+    EXPECT_EQ(m.Field().Caret(), text.find('7'));
+    // An edit does not scroll down.
+    TVeskCustomEdit& e = MakeField(LT_EDIT, "e");
+    SetStr(e, PR_TEXT, text);
+    e.MouseWheel(3);
+    EXPECT_EQ(e.Field().ScrollY, 0);
+}
+
 TEST_F(Edits, TheFocusedFieldTakesTheFramesTypingAndTheClipboard) {
     TVeskCustomEdit& e = MakeField(LT_EDIT, "e");
     TVeskCustomEdit& m = MakeField(LT_MEMO, "m");
