@@ -86,12 +86,14 @@ TEST(GameEdits, TypedTextReachesTheGameAndTheFieldsAreDrawn) {
               "# more than the fields show: the edit scrolls across, the memo down\n"
               "130 mousemove 20 20\n131 ldown\n132 lup\n133 keydown 35\n134 keyup 35\n"
               "135 text 0123456789012345678901234567890123456789\n"
+              "# a drag across the edit selects\n"
+              "136 mousemove 40 20\n137 ldown\n138 mousemove 120 20\n139 lup\n"
               "140 mousemove 100 90\n141 ldown\n142 lup\n"
               "143 keydown 13\n143 keydown 13\n144 keydown 13\n144 keydown 13\n145 keydown 13\n145 keydown 13\n"
               "147 keyup 13\n"
               "148 text end\n");
     std::string shots;
-    for (int f : {12, 46, 110, 170})
+    for (int f : {12, 46, 110, 139, 170})
         shots += " --screenshot '" + std::to_string(f) + ":" + game + "/f" + std::to_string(f) + ".png'";
     const TGameRun r = PlayFolder(game, 200, 10, {}, {}, "--input '" + input + "'" + shots);
     ASSERT_EQ(r.status, 0) << r.errors;
@@ -139,7 +141,14 @@ TEST(GameEdits, TypedTextReachesTheGameAndTheFieldsAreDrawn) {
     // Scrolled: the edit's text reaches its right end (its start gone
     // left), the memo's last line at its bottom with a thumb in its bar,
     // the four empty rows above it, its first lines scrolled away.
+    // The drag from x 40 to 120 selected what lies between; the selection
+    // is hidden once the memo has the keyboard.
+    const TShot dragged(game + "/f139.png");
+    EXPECT_GT(dragged.Count(45, kEditTop, 115, kEditBottom, Highlight), 500);
+    EXPECT_EQ(dragged.Count(kEditLeft, kEditTop, 35, kEditBottom, Highlight), 0);
+    EXPECT_EQ(dragged.Count(125, kEditTop, kEditRight, kEditBottom, Highlight), 0);
     const TShot scrolled(game + "/f170.png");
+    EXPECT_EQ(scrolled.Count(kEditLeft, kEditTop, kEditRight, kEditBottom, Highlight), 0);
     EXPECT_GT(scrolled.Count(180, 11, kEditRight - 2, 27, Dark), 10);
     EXPECT_GT(scrolled.Count(kMemoRight - 14, kMemoTop, kMemoRight, kMemoBottom,
                              [](std::uint32_t c) { return c == 0xC0C0C0; }),
