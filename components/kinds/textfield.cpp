@@ -6,7 +6,7 @@ namespace vesk {
 
 namespace {
 
-constexpr int kBack = 8, kTab = 9, kEnter = 13, kEscape = 27;
+constexpr int kBack = 8, kTab = 9, kEnter = 13;
 constexpr int kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46, kA = 65;
 
 bool BreakAt(const std::string& s, std::size_t pos) {
