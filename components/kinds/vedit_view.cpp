@@ -318,11 +318,17 @@ void TVeskCustomEdit::MouseWheel(int steps) {
 
 void TVeskCustomEdit::PaintText(TCustomDIBX& dest, const TRect& area) {
     const TFieldLayout& l = Layout();
-    if (ink_.Width() != area.Width() || ink_.Height() != area.Height()) {
-        ink_.SetSize(area.Width(), area.Height(), 32);
-        coverage_.SetSize(area.Width(), area.Height(), 8);
+    // Only what lies on the screen is painted: a control may be far larger.
+    const TRect visible = Intersect(area, dest.BoundsRect());
+    if (visible.IsEmpty()) return;
+    if (ink_.Width() != visible.Width() || ink_.Height() != visible.Height()) {
+        ink_.SetSize(visible.Width(), visible.Height(), 32);
+        coverage_.SetSize(visible.Width(), visible.Height(), 8);
     }
     coverage_.Fill(0);
+    const TRect all = coverage_.BoundsRect();
+    // The text area's origin in the painted part.
+    const std::int64_t ox = std::int64_t{area.Left} - visible.Left, oy = std::int64_t{area.Top} - visible.Top;
     TFontPixelManager* cache = TFontPixelManager::Global();
     const std::string& text = layoutKey_.text;
     const std::int32_t rowHeight = RowHeight();
@@ -335,38 +341,40 @@ void TVeskCustomEdit::PaintText(TCustomDIBX& dest, const TRect& area) {
     const std::size_t compStart = field_.Caret(), compEnd = compStart + field_.Composition().size();
     std::vector<TRect> selected, underlined;
     for (std::size_t r = 0; r < l.Rows.size(); ++r) {
-        const std::int64_t top = std::int64_t{rowHeight} * static_cast<std::int64_t>(r) - scrollY;
-        if (top >= area.Height()) break;
+        const std::int64_t top = oy + std::int64_t{rowHeight} * static_cast<std::int64_t>(r) - scrollY;
+        if (top >= all.Height()) break;
         if (top + rowHeight <= 0) continue;
         const TFieldRow& row = l.Rows[r];
-        const std::int32_t left = RowLeft(row);
+        const std::int64_t left = ox + RowLeft(row);
         for (std::size_t k = 0; k + 1 < row.Offsets.size(); ++k) {
-            const std::int64_t x = std::int64_t{left} + row.X[k];
+            const std::int64_t x = left + row.X[k];
             const std::int32_t w = row.X[k + 1] - row.X[k];
+            if (x + w <= 0) continue;
+            if (x >= all.Width()) break;
             const std::size_t at = row.Offsets[k];
             const TRect cell = ClampedBounds(x, top, w, rowHeight);
             if (at >= selStart && at < selEnd) selected.push_back(cell);
             if (at >= compStart && at < compEnd) underlined.push_back(ClampedBounds(x, top + rowHeight - 1, w, 1));
-            if (!cache || x + w <= 0 || x >= area.Width() || text[at] == '\r' || text[at] == '\n') continue;
+            if (!cache || text[at] == '\r' || text[at] == '\n') continue;
             cache->Quality = 3;
             const TFontPixel& g = cache->GetGlyph(CharCodeAt(text, at), layoutKey_.face, layoutKey_.style, rowHeight);
             g.DrawTo(ink_, coverage_, false, 0, 0, 0, false, false, 0, 0, cell);
         }
         // A selected line break shows as a little space.
         if (row.End < text.size() && row.End >= selStart && row.End < selEnd)
-            selected.push_back(ClampedBounds(std::int64_t{left} + row.Width(), top, std::max(2, rowHeight / 4), rowHeight));
+            selected.push_back(ClampedBounds(left + row.Width(), top, std::max(2, rowHeight / 4), rowHeight));
     }
     const auto toScreen = [&](TRect r) {
-        r = Intersect(r, coverage_.BoundsRect());
-        return TRect{r.Left + area.Left, r.Top + area.Top, r.Right + area.Left, r.Bottom + area.Top};
+        r = Intersect(r, all);
+        return TRect{r.Left + visible.Left, r.Top + visible.Top, r.Right + visible.Left, r.Bottom + visible.Top};
     };
     for (const TRect& s : selected) dest.FillRect(toScreen(s), Native(dest, kHighlight));
-    const TRect all = coverage_.BoundsRect();
-    if (!all.IsEmpty()) dest.DrawCoverage(area.Left, area.Top, 255, Native(dest, field_.FontColor), false, false, all, coverage_);
+    dest.DrawCoverage(visible.Left, visible.Top, 255, Native(dest, field_.FontColor), false, false, all, coverage_);
     for (const TRect& s : selected) {
         const TRect r = Intersect(s, all);
         if (!r.IsEmpty())
-            dest.DrawCoverage(area.Left + r.Left, area.Top + r.Top, 255, Native(dest, kHighlightText), false, false, r, coverage_);
+            dest.DrawCoverage(visible.Left + r.Left, visible.Top + r.Top, 255, Native(dest, kHighlightText), false,
+                              false, r, coverage_);
     }
     for (const TRect& u : underlined) dest.FillRect(toScreen(u), Native(dest, field_.FontColor));
 }

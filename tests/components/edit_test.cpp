@@ -329,6 +329,19 @@ TEST_F(Edits, AMemoAlignsItsRowsAndScrollsByWheelAndScrollBar) {
     EXPECT_EQ(e.Field().ScrollY, 0);
 }
 
+TEST_F(Edits, AFieldFarLargerThanTheScreenPaintsOnlyWhatShows) {
+    for (std::uint8_t kind : {LT_EDIT, LT_MEMO}) {
+        TVeskCustomEdit& f = MakeField(kind, kind == LT_EDIT ? "e" : "m");
+        SetStr(f, PR_TEXT, "text");
+        SetInt(f, PR_LEFT, -1000000);
+        SetInt(f, PR_WIDTH, 2000000000);
+        SetInt(f, PR_HEIGHT, 2000000000);
+        SetInt(f, PR_COLOR, 0x00FF00);
+        EXPECT_EQ(Pixel(40, 30), 0x00FF00u) << int{kind};
+        r.Destroy(f);
+    }
+}
+
 TEST_F(Edits, TheFocusedFieldTakesTheFramesTypingAndTheClipboard) {
     TVeskCustomEdit& e = MakeField(LT_EDIT, "e");
     TVeskCustomEdit& m = MakeField(LT_MEMO, "m");
