@@ -13,7 +13,9 @@ namespace vesk::platform {
 // turned into '?'. False when there is nothing to deliver: invalid bytes,
 // or typed text of which nothing was left (a composition is delivered even
 // when empty, which ends it).
-bool TypedTextEvent(TPlatformEvent::Kind kind, std::string_view utf8, TPlatformEvent& out);
+// cursor is the composition's caret in characters of utf8 (negative: at
+// its end); it becomes the event's x, a byte offset in the converted text.
+bool TypedTextEvent(TPlatformEvent::Kind kind, std::string_view utf8, TPlatformEvent& out, int cursor = -1);
 
 // The clipboard's UTF-8 text as Shift-JIS under the same rules ("" for
 // invalid bytes).

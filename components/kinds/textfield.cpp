@@ -80,8 +80,11 @@ void TTextField::SelectAll() {
     caret_ = text_.size();
 }
 
-void TTextField::Compose(const std::string& sjis) {
+void TTextField::Compose(const std::string& sjis, std::size_t caret) {
+    // The caret counts the characters before it, which filtering keeps.
+    const std::string before = Filtered(sjis.substr(0, std::min(caret, sjis.size())), multiLine_, false);
     composition_ = Editable() ? Filtered(sjis, multiLine_, false) : std::string();
+    compositionCaret_ = std::min(before.size(), composition_.size());
 }
 
 bool TTextField::DeleteSelection() {

@@ -43,9 +43,11 @@ public:
     void SelectAll();
 
     // The input method's unfinished text, shown at the caret until it is
-    // typed or ended ("").
+    // typed or ended (""), with the input method's own caret in it (a byte
+    // offset; past its end: at its end).
     const std::string& Composition() const { return composition_; }
-    void Compose(const std::string& sjis);
+    std::size_t CompositionCaret() const { return compositionCaret_; }
+    void Compose(const std::string& sjis, std::size_t caret = std::string::npos);
 
     std::string FontName;
     std::int32_t FontHeight = 0;  // as set; readers take its absolute value
@@ -87,6 +89,7 @@ private:
     std::string text_;
     std::size_t caret_ = 0, anchor_ = 0;
     std::string composition_;
+    std::size_t compositionCaret_ = 0;
 };
 
 // Character steps over Shift-JIS text where "\r\n" is one character.

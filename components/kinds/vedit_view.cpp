@@ -102,7 +102,7 @@ void TVeskCustomEdit::ClampScroll() {
 void TVeskCustomEdit::ScrollToCaret() {
     const TFieldLayout& l = Layout();
     const TRect area = TextArea();
-    const std::size_t caret = ShownOffset(field_.Caret()) + field_.Composition().size();
+    const std::size_t caret = ShownOffset(field_.Caret()) + field_.CompositionCaret();
     if (field_.MultiLine()) {
         const std::int64_t top = std::int64_t{RowHeight()} * static_cast<std::int64_t>(l.RowOf(caret));
         if (top < field_.ScrollY) field_.ScrollY = static_cast<std::int32_t>(top);
@@ -145,7 +145,7 @@ void TVeskCustomEdit::Changed() {
 TRect TVeskCustomEdit::CaretRect() const {
     const TFieldLayout& l = Layout();
     const TRect area = TextArea();
-    const std::size_t caret = ShownOffset(field_.Caret()) + field_.Composition().size();
+    const std::size_t caret = ShownOffset(field_.Caret()) + field_.CompositionCaret();
     const std::size_t row = l.RowOf(caret);
     const std::int64_t x = std::int64_t{area.Left} + RowLeft(l.Rows[row]) + l.XOf(caret);
     const std::int64_t y = std::int64_t{area.Top} + std::int64_t{RowHeight()} * static_cast<std::int64_t>(row) -
@@ -228,7 +228,7 @@ void TVeskCustomEdit::FieldInput(const std::vector<TFieldInput>& input) {
                 Changed();
                 break;
             case TFieldInput::Kind::Composition:
-                field_.Compose(in.text);
+                field_.Compose(in.text, in.caret);
                 Changed();
                 break;
         }

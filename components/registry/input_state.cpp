@@ -1,5 +1,6 @@
 #include "components/registry/input_state.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vesk {
@@ -34,7 +35,8 @@ void TInputState::Apply(const TPlatformEvent& e) {
             FieldEvent({TFieldInput::Kind::Text, 0, false, false, e.text});
             break;
         case TPlatformEvent::Kind::TextComposition:
-            FieldEvent({TFieldInput::Kind::Composition, 0, false, false, e.text});
+            FieldEvent({TFieldInput::Kind::Composition, 0, false, false, e.text,
+                        static_cast<std::size_t>(std::max(e.x, 0))});
             break;
         case TPlatformEvent::Kind::KeyUp: KeyUp(e.key); break;
         case TPlatformEvent::Kind::MouseDown:

@@ -26,6 +26,7 @@ struct TFieldInput {
     int key = 0;
     bool shift = false, ctrl = false;
     std::string text;  // Shift-JIS
+    std::size_t caret = 0;  // a composition's caret: a byte offset in text
 };
 
 // Mouse and keyboard state of the game. The window's handlers record what

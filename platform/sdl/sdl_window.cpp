@@ -425,9 +425,10 @@ bool TSdlWindow::Translate(const SDL_Event& e, TPlatformEvent& out) {
             return true;
         }
         case SDL_TEXTINPUT: return TypedTextEvent(Kind::TextInput, e.text.text, out);
-        case SDL_TEXTEDITING: return TypedTextEvent(Kind::TextComposition, e.edit.text, out);
+        case SDL_TEXTEDITING: return TypedTextEvent(Kind::TextComposition, e.edit.text, out, e.edit.start);
         case SDL_TEXTEDITING_EXT: {
-            const bool taken = TypedTextEvent(Kind::TextComposition, e.editExt.text ? e.editExt.text : "", out);
+            const bool taken =
+                TypedTextEvent(Kind::TextComposition, e.editExt.text ? e.editExt.text : "", out, e.editExt.start);
             SDL_free(e.editExt.text);
             return taken;
         }

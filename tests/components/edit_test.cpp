@@ -94,6 +94,15 @@ TEST(TextField, SelectionClipboardTextLineBreaksAndTheCap) {
     m.MoveCaret(5, false);  // inside a break: onto its start
     EXPECT_EQ(m.Caret(), 4u);
 
+    // The input method's caret inside its unfinished text stays on a
+    // character of what is kept.
+    TTextField c(false);
+    c.Compose("\x82\xC9\x01\x82\xD9", 3);
+    EXPECT_EQ(c.Composition(), "\x82\xC9\x82\xD9");
+    EXPECT_EQ(c.CompositionCaret(), 2u);
+    c.Compose("\x82\xC9");
+    EXPECT_EQ(c.CompositionCaret(), 2u);
+
     // What the player brings in stops at the cap, cut at a character;
     // a script's longer text stays whole but takes no more typing.
     TTextField big(false);

@@ -245,6 +245,7 @@ TEST_F(SdlWindowTest, TextArrivesAsShiftJisOnlyWhileTextInputIsOn) {
     SDL_Event edit{};
     edit.type = SDL_TEXTEDITING;
     SDL_strlcpy(edit.edit.text, "\xE3\x81\xAB\xE3\x81\xBB", sizeof edit.edit.text);
+    edit.edit.start = 1;  // the input method's caret after the first character
     SDL_PushEvent(&edit);
     for (const char* typed : {"\xF0\x9F\x98\x80", "\xFF\xFE", "x\xF0\x9F\x98\x80\xE6\x97\xA5"}) {
         SDL_Event t{};
@@ -256,6 +257,7 @@ TEST_F(SdlWindowTest, TextArrivesAsShiftJisOnlyWhileTextInputIsOn) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].kind, Kind::TextComposition);
     EXPECT_EQ(texts[0].text, "\x82\xC9\x82\xD9");
+    EXPECT_EQ(texts[0].x, 2);
     EXPECT_EQ(texts[1].kind, Kind::TextInput);
     EXPECT_EQ(texts[1].text, "x\x93\xFA");
 
