@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "common/stream.h"
 #include "platform/files.h"
+#include "platform/typed_text.h"
 
 namespace vesk {
 
@@ -35,6 +36,8 @@ std::vector<TScriptedInput> ParseInputScript(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string raw = line;
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream in(line);
         std::vector<std::string> w;
@@ -76,6 +79,18 @@ std::vector<TScriptedInput> ParseInputScript(const std::string& text) {
             e.kind = verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;
             e.key = arg(2, 1, 255);
             words = 3;
+        } else if (verb == "text" || verb == "compose") {
+            // The rest of the line after one space, as it is: spaces and
+            // "#" are part of the text.
+            const std::size_t at = raw.find(verb, raw.find_first_not_of(" \t"));
+            const std::size_t from = at + verb.size() + 1;
+            const std::string utf8 = from <= raw.size() ? raw.substr(from) : std::string();
+            if (verb == "text" && utf8.empty()) throw fail("no text after text");
+            // Converted at the edge as the window converts what the desktop
+            // sends: what it refuses never arrives.
+            if (platform::TypedTextEvent(verb == "text" ? Kind::TextInput : Kind::TextComposition, utf8, e))
+                out.push_back({static_cast<int>(frame), e});
+            continue;
         } else if (verb == "close") {
             e.kind = Kind::Close;
         } else {

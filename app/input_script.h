@@ -18,10 +18,16 @@ struct TScriptedInput {
 
 // Reads an input file's text, one event a line:
 //   FRAME mousemove X Y | ldown | lup | rdown | rup | wheel N | keydown VK |
-//   keyup VK | close
-// "#" starts a comment; blank lines are skipped. X and Y are game-screen
+//   keyup VK | close | text UTF8 | compose UTF8
+// "#" starts a comment (not on text and compose lines); blank lines are
+// skipped. X and Y are game-screen
 // coordinates; a positive N turns the wheel up (away from the player) N
-// notches, a negative one down; VK is a virtual-key code 1..255. Raises
+// notches, a negative one down; VK is a virtual-key code 1..255. "text"
+// types the rest of the line (after one space) and "compose" shows it as
+// the input method's unfinished text ("compose" alone ends it); both are
+// converted to Shift-JIS as the window converts the desktop's text, so
+// invalid UTF-8 is dropped and characters Shift-JIS cannot hold are left
+// out. Raises
 // EVeskError naming the line for anything else. The result is ordered by
 // frame, lines of one frame in file order.
 std::vector<TScriptedInput> ParseInputScript(const std::string& text);

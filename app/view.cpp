@@ -24,11 +24,22 @@ TFormView::TFormView(platform::TPlatformWindow& window, TScreenManager& screen, 
         if (!switching_) FrameStep();
     }, [this] { window_.Wake(); });
     input_.MoveCursor = [this](std::int32_t x, std::int32_t y) { window_.WarpMouse(x, y); };
+    // A text field holding the keyboard turns the window's text input on.
+    input_.TextInputChanged = [this](bool on, const platform::TScreenRect& caret) {
+        if (on) window_.StartTextInput(caret);
+        else window_.StopTextInput();
+    };
+    input_.ReadClipboard = [this] { return window_.ClipboardText(); };
+    input_.WriteClipboard = [this](const std::string& sjis) { window_.SetClipboardText(sjis); };
 }
 
 TFormView::~TFormView() {
     loop_->Stop();
     input_.MoveCursor = nullptr;
+    input_.TextInputChanged = nullptr;
+    input_.ReadClipboard = nullptr;
+    input_.WriteClipboard = nullptr;
+    window_.StopTextInput();
 }
 
 // Until the splash film can play, the splash ends at once; the script's

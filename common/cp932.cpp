@@ -78,6 +78,33 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+bool TypedUtf8ToSjis(std::string_view utf8, std::string& out, std::size_t* refused) {
+    out.clear();
+    if (refused) *refused = 0;
+    if (!IsValidUtf8(utf8)) return false;
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char* src = const_cast<char*>(utf8.data() + i);
+        std::size_t srcLeft = len;
+        char buffer[8];
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        // One character at a time: a failure refuses exactly that one.
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) {
+            if (refused) ++*refused;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        } else {
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+        }
+        i += len;
+    }
+    iconv_close(cd);
+    return true;
+}
+
 std::string TerminalText(std::string_view message) {
     return IsValidUtf8(message) ? std::string(message) : SjisToUtf8(message);
 }

@@ -18,6 +18,12 @@ std::string Utf8ToSjis(std::string_view utf8);
 std::string TerminalText(std::string_view message);
 bool IsValidUtf8(std::string_view text);
 
+// Text the player typed or pasted (UTF-8 from the desktop) into Shift-JIS,
+// character by character: a character Shift-JIS cannot hold is left out,
+// never turned into '?'. False, with out empty, when the bytes are not
+// valid UTF-8 (nothing of them is taken). refused counts what was left out.
+bool TypedUtf8ToSjis(std::string_view utf8, std::string& out, std::size_t* refused = nullptr);
+
 // A Shift-JIS string from a UTF-8 literal in our own sources, converted once
 // and kept: messages and labels are written readably in the code.
 const std::string& Sj(const char* utf8Literal);

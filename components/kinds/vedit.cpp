@@ -22,7 +22,11 @@ std::int32_t TVeskCustomEdit::GetFontHeight() const {
 
 void TVeskCustomEdit::SetPaused(const bool& v) {
     field_.Enabled = !v;
-    if (v) field_.Focused = false;
+    if (v) {
+        field_.Focused = false;
+        field_.Compose({});
+    }
+    Invalidate();
 }
 
 // ---- Placement. ----
@@ -68,7 +72,12 @@ bool TVeskCustomEdit::Update(std::int32_t elapsedMs) {
     if (TVeskControl::Update(elapsedMs)) return true;
     // An ancestor hidden or moved, the other base made active: the field
     // follows in the next frame.
-    if (field_.Shown != FieldShows() || field_.Bounds != ScreenBounds()) PlaceField();
+    if (field_.Shown != FieldShows() || field_.Bounds != ScreenBounds()) {
+        PlaceField();
+        ClampScroll();
+        Invalidate();
+    }
+    Blink(elapsedMs);
     return false;
 }
 
@@ -87,25 +96,12 @@ void TVeskCustomEdit::FieldEntered() {
     }
 }
 
-void TVeskCustomEdit::MouseLeftDown() {
-    TVeskBase* base = OwnerBase();
-    if (!field_.Shown || !base) {
-        TVeskControl::MouseLeftDown();
-        return;
-    }
-    FieldEntered();
-    base->ConsumeLeftPress();
-}
-
-void TVeskCustomEdit::FieldKeyDown(int vk) {
-    if (!field_.Shown || !field_.Enabled) return;
-    // Every key queues its own entry, with the text as it was before it.
-    RaiseEvent(onNotify_, PR_ONNOTIFY, {std::to_string(vk), field_.Text()}, false);
-    field_.KeyDown(vk);
-}
+void TVeskCustomEdit::FieldKeyDown(int vk) { ActOnKey({TFieldInput::Kind::Key, vk, false, false, {}}); }
 
 void TVeskCustomEdit::FieldTyped(const std::string& sjis) {
-    if (field_.Shown) field_.Type(sjis);
+    if (!field_.Shown) return;
+    field_.Type(sjis);
+    Changed();
 }
 
 // ---- Saved games. ----

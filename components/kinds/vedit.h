@@ -4,7 +4,10 @@
 
 #include "components/kinds/kinds.h"
 #include "components/kinds/textfield.h"
+#include "components/kinds/textfield_layout.h"
 #include "components/objects/vcontrol.h"
+#include "components/registry/input_state.h"
+#include "gfx/dibx.h"
 
 namespace vesk {
 
@@ -14,7 +17,11 @@ namespace vesk {
 // PR_PAUSED); it shows only while the control is visible, has a visible
 // parent and lies on the active screen base. Every key that goes down in
 // the field queues PR_ONNOTIFY with the key code and the text as it was
-// before the key. Not created by scripts.
+// before the key. The field is drawn with the glyph cache over the
+// control's rectangle: its background, the text scrolled to keep the caret
+// in view, the selection, the input method's unfinished text underlined at
+// the caret, the blinking caret while it holds the keyboard, and a memo's
+// vertical scroll bar. Not created by scripts.
 class TVeskCustomEdit : public TVeskControl {
 public:
     // Created hidden; the creating command supplies the properties.
@@ -23,18 +30,21 @@ public:
     const TTextField& Field() const { return field_; }
 
     std::string GetText() const override { return field_.Text(); }
-    void SetText(const std::string& v) override { field_.SetText(v); }
+    void SetText(const std::string& v) override {
+        field_.SetText(v);
+        Changed();
+    }
     std::string GetFontName() const override { return field_.FontName; }
-    void SetFontName(const std::string& v) override { field_.FontName = v; }
+    void SetFontName(const std::string& v) override { Restyle(field_.FontName, v); }
     // Reads the height's absolute value.
     std::int32_t GetFontHeight() const override;
-    void SetFontHeight(const std::int32_t& v) override { field_.FontHeight = v; }
+    void SetFontHeight(const std::int32_t& v) override { Restyle(field_.FontHeight, v); }
     std::int32_t GetFontStyle() const override { return field_.FontStyle; }
-    void SetFontStyle(const std::int32_t& v) override { field_.FontStyle = static_cast<std::uint8_t>(v); }
+    void SetFontStyle(const std::int32_t& v) override { Restyle(field_.FontStyle, static_cast<std::uint8_t>(v)); }
     std::int32_t GetFontColor() const override { return field_.FontColor; }
-    void SetFontColor(const std::int32_t& v) override { field_.FontColor = v; }
+    void SetFontColor(const std::int32_t& v) override { Restyle(field_.FontColor, v); }
     std::int32_t GetColor() const override { return field_.Color; }
-    void SetColor(const std::int32_t& v) override { field_.Color = v; }
+    void SetColor(const std::int32_t& v) override { Restyle(field_.Color, v); }
     bool GetReadOnly() const override { return field_.ReadOnly; }
     void SetReadOnly(const bool& v) override { field_.ReadOnly = v; }
     // A paused field is disabled.
@@ -78,15 +88,87 @@ public:
     void FieldKeyDown(int vk);
     // Characters typed into the field.
     void FieldTyped(const std::string& sjis);
+    // A frame's keyboard input while the field holds the keyboard, in
+    // order: keys (with PR_ONNOTIFY, the editing keys, Shift selecting,
+    // Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V through the input state's
+    // clipboard), typed text and the input method's unfinished text.
+    void FieldInput(const std::vector<TFieldInput>& input);
+    // Whether the field holds the keyboard: the registry's focused control,
+    // shown, enabled and entered.
+    bool HoldsKeyboard() const;
+    // The caret's rectangle on the game screen (where the input method
+    // puts its candidates).
+    TRect CaretRect() const;
+
+    // ---- Drawing and the pointer. ----
+    void Draw(TCustomDIBX& dest) override;
+    // A press puts the caret under the pointer (Shift: selects to it) and
+    // a drag selects; a press on a memo's scroll bar pages.
+    void MouseMoved() override;
+    void MouseLeftUp() override;
+    // A memo scrolls three rows a notch.
+    void MouseWheel(int steps) override;
+    // Width of a memo's scroll bar; the rows and the text's margins.
+    static constexpr std::int32_t kScrollBarWidth = 16;
+    static constexpr std::int32_t kMarginX = 2, kMarginY = 1;
+    // The text's area on the game screen and its rows' height.
+    TRect TextArea() const;
+    std::int32_t RowHeight() const;
+    // The field's text with the unfinished text at the caret, laid out.
+    const TFieldLayout& Layout() const;
 
 protected:
     TTextField& MutableField() { return field_; }
+    // A change of the look draws the field again.
+    template <typename T>
+    void Restyle(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        ClampScroll();
+        Invalidate();
+    }
     void SaveOwnState(TStream& s) const override;
     void LoadOwnState(TStream& s, int version) override;
 
 private:
+    // The byte offset in the shown text (composition included) of a text
+    // offset.
+    std::size_t ShownOffset(std::size_t pos) const;
+    // The text offset under a game-screen point.
+    std::size_t OffsetAtPoint(std::int32_t x, std::int32_t y) const;
+    // The pen position of a row's left edge inside the text area.
+    std::int32_t RowLeft(const TFieldRow& row) const;
+    void ScrollToCaret();
+    void ClampScroll();
+    void ActOnKey(const TFieldInput& key);
+    // The caret shows at once after every change, then blinks.
+    void Changed();
+    bool PressOnScrollBar(std::int32_t x, std::int32_t y);
+    // A memo's scroll thumb on the game screen; empty when there is
+    // nothing to scroll.
+    TRect ScrollThumb() const;
+    void PaintText(TCustomDIBX& dest, const TRect& area);
+    void DrawScrollBar(TCustomDIBX& dest);
+    // The caret blinks while the field holds the keyboard.
+    void Blink(std::int32_t elapsedMs);
+
     TTextField field_;
     std::string onNotify_;
+    bool dragging_ = false;
+    bool caretOn_ = true;
+    std::int32_t blinkMs_ = 0;
+    bool drawnHolding_ = false;  // whether the caret was drawn at all
+    // The glyph coverage of the visible text, the text area's size.
+    TDIBX ink_, coverage_;
+    struct TLayoutKey {
+        std::string text, face;
+        std::int32_t height = 0, wrap = 0;
+        std::uint8_t style = 0;
+        bool operator==(const TLayoutKey&) const = default;
+    };
+    mutable TLayoutKey layoutKey_;
+    mutable TFieldLayout layout_;
+    mutable bool laidOut_ = false;
 };
 
 // The edit (kind EDIT): a single-line field.
@@ -104,7 +186,7 @@ public:
     std::uint8_t CompoType() const override { return LT_MEMO; }
     std::int32_t GetHAlign() const override { return Field().Alignment; }
     // Kept in a byte, as it is saved.
-    void SetHAlign(const std::int32_t& v) override { MutableField().Alignment = static_cast<std::uint8_t>(v); }
+    void SetHAlign(const std::int32_t& v) override { Restyle(MutableField().Alignment, std::int32_t{static_cast<std::uint8_t>(v)}); }
 };
 
 }  // namespace vesk

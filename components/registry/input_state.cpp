@@ -1,5 +1,6 @@
 #include "components/registry/input_state.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vesk {
@@ -24,7 +25,18 @@ void TInputState::Apply(const TPlatformEvent& e) {
         case TPlatformEvent::Kind::Activate: SetActive(true); break;
         case TPlatformEvent::Kind::Deactivate: SetActive(false); break;
         case TPlatformEvent::Kind::KeyDown:
+            if (!IsKey(e.key)) break;
+            // A field sees the system's repeats: a held Backspace goes on
+            // deleting.
+            FieldEvent({TFieldInput::Kind::Key, e.key, keys_[16].held, keys_[17].held, {}});
             if (!e.repeat) KeyDown(e.key);
+            break;
+        case TPlatformEvent::Kind::TextInput:
+            FieldEvent({TFieldInput::Kind::Text, 0, false, false, e.text});
+            break;
+        case TPlatformEvent::Kind::TextComposition:
+            FieldEvent({TFieldInput::Kind::Composition, 0, false, false, e.text,
+                        static_cast<std::size_t>(std::max(e.x, 0))});
             break;
         case TPlatformEvent::Kind::KeyUp: KeyUp(e.key); break;
         case TPlatformEvent::Kind::MouseDown:
@@ -40,6 +52,20 @@ void TInputState::Apply(const TPlatformEvent& e) {
         case TPlatformEvent::Kind::WheelUp: Wheel(false); break;
         default: break;
     }
+}
+
+void TInputState::FieldEvent(TFieldInput input) {
+    if (!active_ || rawField_.size() >= kMaxFieldInputs) return;
+    rawField_.push_back(std::move(input));
+}
+
+void TInputState::SetTextInput(bool on, const platform::TScreenRect& caret) {
+    const bool moved = caret.Left != textCaret_.Left || caret.Top != textCaret_.Top ||
+                       caret.Width != textCaret_.Width || caret.Height != textCaret_.Height;
+    if (on == textInput_ && (!on || !moved)) return;
+    textInput_ = on;
+    textCaret_ = caret;
+    if (TextInputChanged) TextInputChanged(on, caret);
 }
 
 void TInputState::KeyDown(int vk) {
@@ -116,6 +142,8 @@ void TInputState::BeginFrame(std::int32_t elapsedMs) {
         }
     }
     wentUp_ = std::move(rawUp_);
+    fieldInput_ = std::move(rawField_);
+    rawField_.clear();
     rawDown_.clear();
     rawUp_.clear();
 }

@@ -247,6 +247,9 @@ private:
     TVeskControl* Registered(TObjectId id) const;
     // The control under the mouse takes the cursor it asks for.
     void ChooseCursor(TVeskBase& base, const TVeskControl& target);
+    // The window's text input follows the text field that holds the
+    // keyboard (none: off), its caret the field's.
+    void ReportTextInput();
     // The window shows the cursor file (through the file manager), or its
     // default arrow for "" and for a file that cannot be loaded.
     void ShowCursorFile(const std::string& file);

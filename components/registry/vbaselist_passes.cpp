@@ -4,6 +4,7 @@
 
 #include "archive/vrfiles.h"
 #include "components/kinds/vcustomimage.h"
+#include "components/kinds/vedit.h"
 #include "components/kinds/vitemex.h"
 #include "components/properties/propids.h"
 #include "components/registry/vbaselist.h"
@@ -243,6 +244,20 @@ void TVeskBaseList::InputPass(std::int32_t elapsedMs) {
         if (Registered(id) == f && !input_->Repeated().empty()) f->KeyRepeat();
         if (Registered(id) == f && !input_->WentUp().empty()) f->KeyUp();
     }
+    // A text field that holds the keyboard takes what was typed.
+    if (auto* field = dynamic_cast<TVeskCustomEdit*>(focused_); field && input_ && field->HoldsKeyboard())
+        field->FieldInput(input_->FieldInput());
+}
+
+void TVeskBaseList::ReportTextInput() {
+    if (!input_) return;
+    const auto* field = dynamic_cast<const TVeskCustomEdit*>(focused_);
+    if (!field || !field->HoldsKeyboard()) {
+        input_->SetTextInput(false, {});
+        return;
+    }
+    const TRect caret = field->CaretRect();
+    input_->SetTextInput(true, {caret.Left, caret.Top, caret.Width(), caret.Height()});
 }
 
 void TVeskBaseList::UpdatePass(std::int32_t elapsedMs) {
@@ -263,6 +278,7 @@ void TVeskBaseList::UpdatePass(std::int32_t elapsedMs) {
         ++i;
     }
     DestroyPending();
+    ReportTextInput();
 }
 
 }  // namespace vesk

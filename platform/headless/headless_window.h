@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/window.h"
@@ -16,7 +17,9 @@ struct THeadlessCursor {
 // The main window of a run without a display: no events, nothing shown, no
 // display modes, so full screen is always refused. The frame step drives it
 // exactly as it drives a real window. It keeps the cursor it was last asked
-// to show and counts the changes, so runs and tests can see the cursor.
+// to show and counts the changes, so runs and tests can see the cursor,
+// whether text input is on and where its caret is, and a clipboard of its
+// own that copies and pastes within the run.
 class THeadlessWindow final : public TPlatformWindow {
 public:
     void SetTitle(const std::string&) override {}
@@ -41,14 +44,26 @@ public:
         cursor_ = {};
         ++cursorChanges_;
     }
+    void StartTextInput(const TScreenRect& caret) override {
+        textInput_ = true;
+        textCaret_ = caret;
+    }
+    void StopTextInput() override { textInput_ = false; }
+    std::string ClipboardText() override { return clipboard_; }
+    void SetClipboardText(const std::string& sjis) override { clipboard_ = sjis; }
     void* NativeHandle() override { return nullptr; }
 
     const THeadlessCursor& Cursor() const { return cursor_; }
     int CursorChanges() const { return cursorChanges_; }
+    bool TextInputOn() const { return textInput_; }
+    const TScreenRect& TextInputCaret() const { return textCaret_; }
 
 private:
     THeadlessCursor cursor_;
     int cursorChanges_ = 0;
+    bool textInput_ = false;
+    TScreenRect textCaret_;
+    std::string clipboard_;
 };
 
 }  // namespace vesk::platform

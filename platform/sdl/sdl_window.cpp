@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "platform/sdl/keycodes.h"
 #include "platform/sdl/toolbar_labels.h"
+#include "platform/typed_text.h"
 
 namespace vesk::platform {
 
@@ -32,6 +33,8 @@ bool Inside(const SDL_Rect& r, int x, int y) { return x >= r.x && y >= r.y && x 
 
 TSdlWindow::TSdlWindow(int gameWidth, int gameHeight, bool dialog)
     : gameWidth_(std::max(gameWidth, 1)), gameHeight_(std::max(gameHeight, 1)), dialog_(dialog) {
+    // Long compositions arrive whole rather than cut at 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlError("no video");
     // The monitor stays awake while the game runs, whatever the system's idle setting.
     SDL_DisableScreenSaver();
@@ -51,6 +54,9 @@ TSdlWindow::TSdlWindow(int gameWidth, int gameHeight, bool dialog)
         throw SdlError("cannot create the renderer");
     }
     wakeEvent_ = SDL_RegisterEvents(1);
+    // Text input is on only while a field holds the keyboard: otherwise the
+    // input method would take the game's keys.
+    SDL_StopTextInput();
     MakeTexture();
     MakeLabels();
     Layout();
@@ -318,6 +324,34 @@ void TSdlWindow::ShowDefaultCursor() {
     cursor_ = nullptr;
 }
 
+void TSdlWindow::StartTextInput(const TScreenRect& caret) {
+    // The candidate list goes beside the caret, in client pixels.
+    const auto scale = [](int v, int size, int game) {
+        return static_cast<int>(std::int64_t{v} * size / std::max(game, 1));
+    };
+    SDL_Rect r{picture_.x + scale(caret.Left, picture_.w, gameWidth_),
+               picture_.y + scale(caret.Top, picture_.h, gameHeight_),
+               std::max(1, scale(caret.Width, picture_.w, gameWidth_)),
+               std::max(1, scale(caret.Height, picture_.h, gameHeight_))};
+    SDL_SetTextInputRect(&r);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void TSdlWindow::StopTextInput() {
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
+std::string TSdlWindow::ClipboardText() {
+    if (!SDL_HasClipboardText()) return {};
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string sjis = ClipboardToSjis(text);
+    SDL_free(text);
+    return sjis;
+}
+
+void TSdlWindow::SetClipboardText(const std::string& sjis) { SDL_SetClipboardText(SjisToUtf8(sjis).c_str()); }
+
 void TSdlWindow::MapToGame(int x, int y, TPlatformEvent& out) const {
     out.x = FloorDiv(std::int64_t{x - picture_.x} * gameWidth_, picture_.w);
     out.y = FloorDiv(std::int64_t{y - picture_.y} * gameHeight_, picture_.h);
@@ -390,6 +424,14 @@ bool TSdlWindow::Translate(const SDL_Event& e, TPlatformEvent& out) {
             out.key = vk;
             out.repeat = e.key.repeat != 0;
             return true;
+        }
+        case SDL_TEXTINPUT: return TypedTextEvent(Kind::TextInput, e.text.text, out);
+        case SDL_TEXTEDITING: return TypedTextEvent(Kind::TextComposition, e.edit.text, out, e.edit.start);
+        case SDL_TEXTEDITING_EXT: {
+            const bool taken =
+                TypedTextEvent(Kind::TextComposition, e.editExt.text ? e.editExt.text : "", out, e.editExt.start);
+            SDL_free(e.editExt.text);
+            return taken;
         }
         case SDL_MOUSEMOTION: {
             if (fullScreen_) {

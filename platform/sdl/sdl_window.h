@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/window.h"
@@ -40,6 +41,10 @@ public:
     void WarpMouse(int x, int y) override;
     bool ShowCursor(std::span<const std::uint32_t> pixels, int width, int height, int hotX, int hotY) override;
     void ShowDefaultCursor() override;
+    void StartTextInput(const TScreenRect& caret) override;
+    void StopTextInput() override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& sjis) override;
     void* NativeHandle() override { return window_; }
 
     // Where the game picture lies in the client area (client pixels).

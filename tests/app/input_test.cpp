@@ -205,3 +205,88 @@ TEST(InputFeed, EventsReachTheStateAtTheirFrame) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST(InputScript, TextAndCompositionLinesArriveAsShiftJis) {
+    // The rest of the line is the text, "#" and spaces included; what
+    // Shift-JIS cannot hold is left out, and text of nothing else (or bytes
+    // that are not UTF-8) never arrives.
+    const auto events = ParseInputScript(
+        "1 text a b#c\n"
+        "2 compose \xE3\x81\xAB\n"
+        "2 compose\n"
+        "3 text x\xF0\x9F\x98\x80y\r\n"
+        "4 text \xF0\x9F\x98\x80\n"
+        "5 text \xFF\xFE\n"
+        "6 text \xE6\x97\xA5\n");
+    struct TWant {
+        int frame;
+        Kind kind;
+        std::string text;
+    };
+    const TWant want[] = {
+        {1, Kind::TextInput, "a b#c"},
+        {2, Kind::TextComposition, "\x82\xC9"},
+        {2, Kind::TextComposition, ""},
+        {3, Kind::TextInput, "xy"},
+        {6, Kind::TextInput, "\x93\xFA"},
+    };
+    ASSERT_EQ(events.size(), std::size(want));
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].Frame, want[i].frame);
+        EXPECT_EQ(events[i].Event.kind, want[i].kind);
+        EXPECT_EQ(events[i].Event.text, want[i].text);
+    }
+    EXPECT_THROW(ParseInputScript("1 text\n"), EVeskError);
+}
+
+TEST(InputState, FieldInputKeepsKeysRepeatsAndTextInOrderForOneFrame) {
+    TInputState in;
+    TPlatformEvent text;
+    text.kind = Kind::TextInput;
+    text.text = "a";
+    in.Apply(Key(Kind::KeyDown, 16));
+    in.Apply(Key(Kind::KeyDown, 37));
+    in.Apply(Key(Kind::KeyDown, 37, true));
+    in.Apply(text);
+    in.BeginFrame(16);
+    const auto& f = in.FieldInput();
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[0].key, 16);
+    EXPECT_FALSE(f[0].shift);
+    EXPECT_EQ(f[1].key, 37);
+    EXPECT_TRUE(f[1].shift);
+    EXPECT_EQ(f[2].key, 37);  // the system's repeat is the field's
+    EXPECT_EQ(f[3].kind, TFieldInput::Kind::Text);
+    EXPECT_EQ(f[3].text, "a");
+    // The game's keys see no repeat.
+    EXPECT_EQ(in.WentDown(), (std::vector<int>{16, 37}));
+    in.BeginFrame(16);
+    EXPECT_TRUE(in.FieldInput().empty());
+    // An inactive window takes nothing.
+    in.SetActive(false);
+    in.Apply(text);
+    in.BeginFrame(16);
+    EXPECT_TRUE(in.FieldInput().empty());
+}
+
+TEST(InputState, TextInputChangesReachTheWindowOnce) {
+    TInputState in;
+    std::vector<std::string> told;
+    in.TextInputChanged = [&](bool on, const platform::TScreenRect& r) {
+        told.push_back(on ? "on " + std::to_string(r.Left) + "," + std::to_string(r.Top) : "off");
+    };
+    in.SetTextInput(false, {});
+    in.SetTextInput(true, {5, 6, 1, 12});
+    in.SetTextInput(true, {5, 6, 1, 12});
+    in.SetTextInput(true, {9, 6, 1, 12});
+    in.SetTextInput(false, {});
+    in.SetTextInput(false, {});
+    EXPECT_EQ(told, (std::vector<std::string>{"on 5,6", "on 9,6", "off"}));
+}
+
+}  // namespace
+}  // namespace vesk

@@ -58,6 +58,88 @@ TEST(TextField, TypingAndEditingKeysFollowTheKindOfField) {
     }
 }
 
+TEST(TextField, SelectionClipboardTextLineBreaksAndTheCap) {
+    const std::string a = "\x82\xA0";
+    TTextField f(false);
+    f.Type("ab" + a + "c");
+    f.KeyDown(kLeft, true);
+    f.KeyDown(kLeft, true);
+    EXPECT_EQ(f.SelectedText(), a + "c");
+    f.Type("x");  // typing replaces the selection
+    EXPECT_EQ(f.Text(), "abx");
+    f.KeyDown(65, false, true);  // Ctrl+A
+    EXPECT_EQ(f.SelectedText(), "abx");
+    f.KeyDown(kBack);
+    EXPECT_EQ(f.Text(), "");
+    // A single line takes the first line of what is pasted.
+    f.Paste("one\r\ntwo");
+    EXPECT_EQ(f.Text(), "one");
+    f.KeyDown(kHome);
+    f.KeyDown(kRight, true);
+    f.KeyDown(kLeft);  // a selection collapses to its start
+    EXPECT_EQ(f.Caret(), 0u);
+    EXPECT_FALSE(f.HasSelection());
+
+    // A memo takes every line, its breaks made CR LF, and steps over a
+    // break as one character.
+    TTextField m(true);
+    m.Paste("1\n2\r3\r\n4\x01");
+    EXPECT_EQ(m.Text(), "1\r\n2\r\n3\r\n4");
+    m.KeyDown(kLeft);
+    m.KeyDown(kLeft);
+    EXPECT_EQ(m.Caret(), 7u);
+    m.KeyDown(kRight);
+    m.KeyDown(kBack);
+    EXPECT_EQ(m.Text(), "1\r\n2\r\n34");
+    m.MoveCaret(5, false);  // inside a break: onto its start
+    EXPECT_EQ(m.Caret(), 4u);
+
+    // The input method's caret inside its unfinished text stays on a
+    // character of what is kept.
+    TTextField c(false);
+    c.Compose("\x82\xC9\x01\x82\xD9", 3);
+    EXPECT_EQ(c.Composition(), "\x82\xC9\x82\xD9");
+    EXPECT_EQ(c.CompositionCaret(), 2u);
+    c.Compose("\x82\xC9");
+    EXPECT_EQ(c.CompositionCaret(), 2u);
+
+    // What the player brings in stops at the cap, cut at a character;
+    // a script's longer text stays whole but takes no more typing.
+    TTextField big(false);
+    big.Paste(std::string(TTextField::kMaxTypedText - 1, 'x') + a + "zz");
+    EXPECT_EQ(big.Text().size(), TTextField::kMaxTypedText - 1);
+    big.Type("q");
+    EXPECT_EQ(big.Text().size(), TTextField::kMaxTypedText);
+    big.Type("q");
+    EXPECT_EQ(big.Text().size(), TTextField::kMaxTypedText);
+    big.SetText(std::string(TTextField::kMaxTypedText + 10, 'y'));
+    big.Type("q");
+    EXPECT_EQ(big.Text().size(), TTextField::kMaxTypedText + 10);
+}
+
+TEST(TextFieldLayout, RowsBreakAtLineBreaksAndWrapAtTheWidth) {
+    const auto ten = [](std::uint16_t) { return 10; };
+    // "abcd" CR LF "ef" in 25 pixels: "ab", "cd", "ef".
+    const TFieldLayout l = LayOutField("abcd\r\nef", true, 25, ten);
+    ASSERT_EQ(l.Rows.size(), 3u);
+    EXPECT_EQ(l.Rows[0].Start, 0u);
+    EXPECT_EQ(l.Rows[0].End, 2u);
+    EXPECT_EQ(l.Rows[1].Start, 2u);
+    EXPECT_EQ(l.Rows[1].End, 4u);
+    EXPECT_EQ(l.Rows[2].Start, 6u);
+    EXPECT_EQ(l.Rows[2].Width(), 20);
+    EXPECT_EQ(l.RowOf(3), 1u);
+    EXPECT_EQ(l.XOf(3), 10);
+    EXPECT_EQ(l.XOf(8), 20);
+    EXPECT_EQ(l.OffsetAt(2, 14), 7u);
+    EXPECT_EQ(l.OffsetAt(0, -5), 0u);
+    // A single line never wraps; an empty text is one empty row.
+    EXPECT_EQ(LayOutField("abcd", false, 25, ten).Rows.size(), 1u);
+    EXPECT_EQ(LayOutField("", true, 25, ten).Rows.size(), 1u);
+    // A character wider than the row still takes the row.
+    EXPECT_EQ(LayOutField("ab", true, 5, ten).Rows.size(), 2u);
+}
+
 struct Edits : TScene {
     Edits() { r.SetSize(200, 100); }
     TVeskCustomEdit& MakeField(std::uint8_t kind, const std::string& name, bool visible = true) {
@@ -78,7 +160,12 @@ TEST_F(Edits, AFieldIsCreatedHiddenAndShowsOverTheControlWhenVisible) {
     SetInt(e, PR_LEFT, 30);
     SetInt(e, PR_PLUSY, 5);
     EXPECT_EQ(e.Field().Bounds, Bounds(30, 25, 80, 16));
-    // The control draws nothing of its own.
+    // The field is drawn over the control, in its background colour (white
+    // until a script sets one); a hidden one leaves the screen as it was.
+    EXPECT_EQ(Pixel(40, 30), 0xFFFFFFu);
+    SetInt(e, PR_COLOR, 0x0000FF);
+    EXPECT_EQ(Pixel(40, 30), 0xFF0000u);
+    SetInt(e, PR_VISIBLE, 0);
     EXPECT_EQ(Pixel(40, 30), 0u);
 }
 
@@ -211,6 +298,132 @@ TEST_F(Edits, SavedFieldsComeBackWithTheirTextLookAndPage) {
     TMemoryStream second;
     r.SaveToStream(second);
     EXPECT_EQ(second.Bytes(), first.Bytes());
+}
+
+TEST_F(Edits, AMemoAlignsItsRowsAndScrollsByWheelAndScrollBar) {
+    // The memo at (10, 20) 80 x 16 leaves 60 x 14 pixels for its text: two
+    // pixels each side, the scroll bar's 16. Without a glyph cache every
+    // character is 0 wide, so the caret shows where a row starts.
+    TVeskCustomEdit& m = MakeField(LT_MEMO, "m");
+    SetInt(m, PR_HEIGHT, 40);  // 36 pixels of rows 12 high: three rows
+    EXPECT_EQ(m.TextArea(), Bounds(12, 21, 60, 38));
+    for (const auto& [align, left] : {std::pair{HA_LEFT, 12}, {HA_CENTER, 42}, {HA_RIGHT, 72}}) {
+        SetInt(m, PR_HALIGN, align);
+        EXPECT_EQ(m.CaretRect(), Bounds(left, 21, 1, 12)) << align;
+    }
+    // Ten rows, the caret on the last: scrolled to show it.
+    std::string text = "0";
+    for (char c = '1'; c <= '9'; ++c) text += std::string("\r\n") + c;
+    SetStr(m, PR_TEXT, text);
+    EXPECT_EQ(m.Field().ScrollY, 10 * 12 - 38);
+    EXPECT_EQ(m.CaretRect().Top, 21 + 9 * 12 - (10 * 12 - 38));
+    m.MouseWheel(-1);  // up three rows
+    EXPECT_EQ(m.Field().ScrollY, 10 * 12 - 38 - 36);
+    m.MouseWheel(-5);
+    EXPECT_EQ(m.Field().ScrollY, 0);
+    // A press on the scroll bar below the thumb pages down, the caret
+    // stays; the field does not scroll past its last row.
+    Click(85, 55);
+    EXPECT_EQ(m.Field().ScrollY, 38 - 12);
+    EXPECT_EQ(m.Field().Caret(), text.size());
+    for (int i = 0; i < 5; ++i) Click(85, 59);  // the bottom of the track
+    EXPECT_EQ(m.Field().ScrollY, 10 * 12 - 38);
+    // A press in the text puts the caret on the row under it.
+    Click(30, 21 + 5);
+    EXPECT_EQ(m.Field().Caret(), text.find('7'));
+    // An edit does not scroll down.
+    TVeskCustomEdit& e = MakeField(LT_EDIT, "e");
+    SetStr(e, PR_TEXT, text);
+    e.MouseWheel(3);
+    EXPECT_EQ(e.Field().ScrollY, 0);
+}
+
+TEST_F(Edits, AFieldFarLargerThanTheScreenPaintsOnlyWhatShows) {
+    for (std::uint8_t kind : {LT_EDIT, LT_MEMO}) {
+        TVeskCustomEdit& f = MakeField(kind, kind == LT_EDIT ? "e" : "m");
+        SetStr(f, PR_TEXT, "text");
+        SetInt(f, PR_LEFT, -1000000);
+        SetInt(f, PR_WIDTH, 2000000000);
+        SetInt(f, PR_HEIGHT, 2000000000);
+        SetInt(f, PR_COLOR, 0x00FF00);
+        EXPECT_EQ(Pixel(40, 30), 0x00FF00u) << int{kind};
+        r.Destroy(f);
+    }
+}
+
+TEST_F(Edits, TheFocusedFieldTakesTheFramesTypingAndTheClipboard) {
+    TVeskCustomEdit& e = MakeField(LT_EDIT, "e");
+    TVeskCustomEdit& m = MakeField(LT_MEMO, "m");
+    SetInt(m, PR_TOP, 50);
+    std::string clipboard;
+    in.ReadClipboard = [&] { return clipboard; };
+    in.WriteClipboard = [&](const std::string& s) { clipboard = s; };
+    std::vector<bool> textInput;
+    in.TextInputChanged = [&](bool on, const platform::TScreenRect&) { textInput.push_back(on); };
+    const auto key = [&](int vk) {
+        platform::TPlatformEvent ev;
+        ev.kind = platform::TPlatformEvent::Kind::KeyDown;
+        ev.key = vk;
+        in.Apply(ev);
+        ev.kind = platform::TPlatformEvent::Kind::KeyUp;
+        in.Apply(ev);
+    };
+    const auto text = [&](platform::TPlatformEvent::Kind kind, const std::string& s) {
+        platform::TPlatformEvent ev;
+        ev.kind = kind;
+        ev.text = s;
+        in.Apply(ev);
+    };
+    using Kind = platform::TPlatformEvent::Kind;
+    // Nothing holds the keyboard: typing goes nowhere.
+    text(Kind::TextInput, "lost");
+    Frame();
+    EXPECT_EQ(e.Field().Text(), "");
+    EXPECT_TRUE(textInput.empty());
+
+    Click(20, 25);
+    EXPECT_TRUE(e.HoldsKeyboard());
+    EXPECT_EQ(textInput, std::vector<bool>{true});
+    text(Kind::TextInput, "ab");
+    text(Kind::TextComposition, "\x82\xA0");
+    Frame();
+    EXPECT_EQ(e.Field().Text(), "ab");
+    EXPECT_EQ(e.Field().Composition(), "\x82\xA0");
+    text(Kind::TextInput, "\x82\xA0");
+    Frame();
+    EXPECT_EQ(e.Field().Composition(), "");
+    platform::TPlatformEvent shift;
+    shift.kind = Kind::KeyDown;
+    shift.key = 16;
+    in.Apply(shift);
+    key(kHome);
+    shift.kind = Kind::KeyUp;
+    in.Apply(shift);
+    in.KeyDown(17);
+    key(67);  // Ctrl+C
+    key(kEnd);
+    key(86);  // Ctrl+V
+    in.KeyUp(17);
+    Frame();
+    EXPECT_EQ(clipboard, "ab\x82\xA0");
+    EXPECT_EQ(e.Field().Text(), "ab\x82\xA0" "ab\x82\xA0");
+
+    // The memo takes the keyboard: Enter makes lines there, the edit keeps
+    // its text.
+    Click(20, 60);
+    EXPECT_TRUE(m.HoldsKeyboard());
+    EXPECT_FALSE(e.HoldsKeyboard());
+    text(Kind::TextInput, "x");
+    key(kEnter);
+    text(Kind::TextInput, "y");
+    Frame();
+    EXPECT_EQ(m.Field().Text(), "x\r\ny");
+    EXPECT_EQ(e.Field().Text().size(), 8u);
+    // Hidden, the memo lets the keyboard go and text input goes off.
+    SetInt(m, PR_VISIBLE, 0);
+    Frame();
+    EXPECT_FALSE(m.HoldsKeyboard());
+    EXPECT_EQ(textInput.back(), false);
 }
 
 }  // namespace

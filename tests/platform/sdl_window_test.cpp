@@ -214,6 +214,64 @@ TEST_F(SdlWindowTest, XInputArrivesAsGameCoordinatesAndKeyCodes) {
     EXPECT_TRUE(Pump([&] { return input.MouseX() == -10 && input.MouseY() == 1; })) << input.MouseX() << "," << input.MouseY();
 }
 
+TEST_F(SdlWindowTest, TextArrivesAsShiftJisOnlyWhileTextInputIsOn) {
+    Open("1024x768x24", 160, 120);
+    test::Shell("timeout 10 xdotool windowfocus --sync " + id);
+    std::vector<TPlatformEvent> texts;
+    const auto pump = [&](const std::function<bool()>& done) {
+        TPlatformEvent e;
+        return test::WaitUntil([&] {
+            while (window->PollEvent(e))
+                if (e.kind == Kind::TextInput || e.kind == Kind::TextComposition) texts.push_back(e);
+                else if (e.kind == Kind::KeyUp && e.key == 90) return true;
+            return done();
+        });
+    };
+    // Off: keys are keys, no text.
+    test::Shell("xdotool key x z");
+    pump([] { return false; });
+    EXPECT_TRUE(texts.empty());
+    // On: the typed characters arrive.
+    window->StartTextInput({10, 20, 1, 12});
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    test::Shell("xdotool type ab");
+    EXPECT_TRUE(pump([&] { return texts.size() >= 2; }));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text + texts[1].text, "ab");
+
+    // What the input method sends, converted at the edge: a composition in
+    // Japanese, an emoji refused, invalid UTF-8 refused whole.
+    texts.clear();
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    SDL_strlcpy(edit.edit.text, "\xE3\x81\xAB\xE3\x81\xBB", sizeof edit.edit.text);
+    edit.edit.start = 1;  // the input method's caret after the first character
+    SDL_PushEvent(&edit);
+    for (const char* typed : {"\xF0\x9F\x98\x80", "\xFF\xFE", "x\xF0\x9F\x98\x80\xE6\x97\xA5"}) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        SDL_strlcpy(t.text.text, typed, sizeof t.text.text);
+        SDL_PushEvent(&t);
+    }
+    EXPECT_TRUE(pump([&] { return texts.size() >= 2; }));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].kind, Kind::TextComposition);
+    EXPECT_EQ(texts[0].text, "\x82\xC9\x82\xD9");
+    EXPECT_EQ(texts[0].x, 2);
+    EXPECT_EQ(texts[1].kind, Kind::TextInput);
+    EXPECT_EQ(texts[1].text, "x\x93\xFA");
+
+    window->StopTextInput();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+
+    // The clipboard holds Shift-JIS text as UTF-8 for the desktop.
+    window->SetClipboardText("a\x93\xFA");
+    EXPECT_EQ(window->ClipboardText(), "a\x93\xFA");
+    char* desktop = SDL_GetClipboardText();
+    EXPECT_STREQ(desktop, "a\xE6\x97\xA5");
+    SDL_free(desktop);
+}
+
 TEST_F(SdlWindowTest, ToolbarButtonsAndTheFullScreenKeys) {
     Open("1024x768x24", 160, 120);
     const auto clickAt = [&](const SDL_Rect& r) {
