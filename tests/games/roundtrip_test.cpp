@@ -21,7 +21,7 @@ static std::string Slurp(const fs::path& p) {
 
 // The dump of every compiled page, built again, gives the same bytes.
 TEST(ToolRoundTrip, DumpOfEveryPageBuildsTheSameBytes) {
-    for (const char* game : {"flow", "events", "reset", "kinds", "status", "boxes", "wipe", "mes", "hist", "choices", "prevmenu", "sound", "soundloop", "video", "timers"}) {
+    for (const char* game : {"flow", "events", "reset", "kinds", "status", "boxes", "wipe", "mes", "hist", "choices", "prevmenu", "sound", "soundloop", "video", "timers", "tables"}) {
         const fs::path built = BuildGame(game);
         const fs::path again = built.string() + "_src";
         fs::remove_all(again);
