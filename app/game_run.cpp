@@ -60,6 +60,10 @@ TFrameHooks TGameRun::Hooks() {
         if (StepDone) StepDone();
     };
     h.PauseWhenInactive = [this] { return session_->Loaded() && session_->Project()->Settings().PauseWhenInactive; };
+    // The sound and films pause with the game and go on where they were.
+    h.MediaActivation = [this](bool active) {
+        registry_.Media().ForEach([active](TMediaManager& m) { active ? m.Resume() : m.Suspend(); });
+    };
     h.Title = [this] { return session_->Loaded() ? session_->Project()->Settings().Title : std::string(); };
     return h;
 }

@@ -113,6 +113,7 @@ void TFormView::HandleEvent(const TPlatformEvent& e) {
             if (paused_) {
                 loop_->Resume();
                 paused_ = false;
+                if (hooks_.MediaActivation) hooks_.MediaActivation(true);
             }
             input_.SetActive(true);
             timing_.LastTick = clock_.Now();
@@ -121,6 +122,7 @@ void TFormView::HandleEvent(const TPlatformEvent& e) {
             if (pauses) {
                 loop_->Suspend();
                 paused_ = true;
+                if (hooks_.MediaActivation) hooks_.MediaActivation(false);
             }
             input_.SetActive(false);
             break;

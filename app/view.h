@@ -25,6 +25,7 @@ struct TFrameHooks {
     std::function<void()> Presented;         // after the flip: the drawn regions are clean again
     std::function<void()> StepDone;          // after every frame step, whichever way it ended
     std::function<bool()> PauseWhenInactive; // the project's flag; empty: false
+    std::function<void(bool active)> MediaActivation;  // pauses the media with the frame thread
     std::function<std::string()> Title;      // the project title (Shift-JIS)
 };
 

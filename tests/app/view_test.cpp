@@ -44,6 +44,7 @@ protected:
         };
         h.Title = [] { return Sj("テスト"); };
         h.PauseWhenInactive = [this] { return pause; };
+        h.MediaActivation = [this](bool active) { log += active ? "+" : "-"; };
         return h;
     }
 
@@ -135,8 +136,9 @@ TEST_F(FrameStepTest, TheQuitQuestionYesClosesNoRestores) {
     platform::InstallPlatform(std::move(previous));
 }
 
-TEST_F(FrameStepTest, DeactivationPausesTheFrameThreadWhenTheProjectAsks) {
+TEST_F(FrameStepTest, DeactivationPausesTheFrameThreadAndTheMediaWhenTheProjectAsks) {
     TPlatformEvent e;
+    log.clear();
     e.kind = Kind::Deactivate;
     step.HandleEvent(e);
     EXPECT_TRUE(step.Loop().Suspended());
@@ -147,12 +149,15 @@ TEST_F(FrameStepTest, DeactivationPausesTheFrameThreadWhenTheProjectAsks) {
     EXPECT_FALSE(step.Loop().Suspended());
     EXPECT_TRUE(input.Active());
     EXPECT_EQ(timing.LastTick, 65000u);
+    EXPECT_EQ(log, "-+");
 
-    pause = false;  // without the flag the game runs on, but input stops
+    pause = false;  // without the flag the game and its sound run on, but input stops
     e.kind = Kind::Deactivate;
     step.HandleEvent(e);
+    e.kind = Kind::Activate;
+    step.HandleEvent(e);
     EXPECT_FALSE(step.Loop().Suspended());
-    EXPECT_FALSE(input.Active());
+    EXPECT_EQ(log, "-+");
 }
 
 TEST_F(FrameStepTest, TheScreenButtonTogglesFullScreen) {
