@@ -122,8 +122,10 @@ public:
         }
         ReadProject();
         for (const std::string& rel : files) {
-            if (EndsWith(rel, ".txt")) CheckEncoding(rel, ReadFile(folder_ + rel));
-            if (rel != kProjectSource && EndsWith(rel, kPageSuffix)) ScanPage(rel);
+            if (!EndsWith(rel, ".txt")) continue;
+            const std::string text = ReadFile(folder_ + rel);
+            CheckEncoding(rel, text);
+            if (rel != kProjectSource && EndsWith(rel, kPageSuffix)) ScanPage(rel, text);
         }
         TLabelIndex labels;
         for (auto& [name, entry] : pages_) labels[entry.Text->PageName] = entry.Text.get();
@@ -197,12 +199,12 @@ private:
         }
     }
 
-    void ScanPage(const std::string& rel) {
+    void ScanPage(const std::string& rel, const std::string& utf8) {
         const std::string pageName = VirtualName(rel.substr(0, rel.size() - 4));
         TPageEntry entry;
         entry.File = rel;
         try {
-            entry.Text = std::make_unique<TPageSourceText>(ScanPageSource(folder_ + rel, pageName, ReadFile(folder_ + rel)));
+            entry.Text = std::make_unique<TPageSourceText>(ScanPageSource(folder_ + rel, pageName, utf8));
         } catch (const std::exception& e) {
             AddError(rel, e);
             return;

@@ -27,7 +27,7 @@ bool TVeskSound::FileExists() const { return Media().Files && Media().Files->Exi
 
 std::int32_t TVeskSound::Mapped() const { return MappedVolume(volume_, item_ && item_->IsMidi()); }
 
-void TVeskSound::StartFade(std::unique_ptr<TVeskMixer> fade) { fade_ = std::move(fade); }
+void TVeskSound::FadeIn() { fade_ = std::make_unique<TVeskMixerFadein>(*item_.Item, Mapped(), delay_); }
 
 void TVeskSound::SetSource(const std::string& v) {
     if (v == source_) return;
@@ -77,7 +77,7 @@ void TVeskSound::SetPause(bool& flag, bool v) {
         item_->Pause();
         item_->SetVolume(kSilentVolume);
     } else if (state_ == 1) {
-        StartFade(std::make_unique<TVeskMixerFadein>(*item_.Item, Mapped(), delay_));
+        FadeIn();
     } else {
         item_->SetVolume(Mapped());
         item_->Play();
@@ -125,7 +125,7 @@ void TVeskSound::SetPlayState(int request) {
             item_->SetAutoRepeat(repeat_);
             item_->SetRepeatPos(repeatPos_);
             if (state_ == 1) {
-                if (!paused_) StartFade(std::make_unique<TVeskMixerFadein>(*item_.Item, Mapped(), delay_));
+                if (!paused_) FadeIn();
                 return;
             }
             item_->SetVolume(Mapped());
@@ -146,7 +146,7 @@ void TVeskSound::SetPlayState(int request) {
                 MarkForDestruction();
                 return;
             }
-            StartFade(std::make_unique<TVeskMixerFadeout>(*item_.Item, delay_));
+            fade_ = std::make_unique<TVeskMixerFadeout>(*item_.Item, delay_);
             savedPos_ = 0;
             // A system name: the name is free for a new sound at once, and
             // the fading one is neither found by scripts nor saved.
@@ -168,7 +168,7 @@ void TVeskSound::Replay() {
         item_->Pause();
         item_->SetVolume(kSilentVolume);
         item_->SetPosition(0);
-        StartFade(std::make_unique<TVeskMixerFadein>(*item_.Item, Mapped(), delay_));
+        FadeIn();
     } else {
         item_->SetVolume(Mapped());
         item_->SetPosition(0);

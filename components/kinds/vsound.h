@@ -63,7 +63,7 @@ public:
 private:
     std::int32_t Mapped() const;
     void SetPause(bool& flag, bool v);
-    void StartFade(std::unique_ptr<TVeskMixer> fade);
+    void FadeIn();
     std::int64_t Now() const;
     const TMediaManagerSet& Media() const;
     bool FileExists() const;

@@ -39,7 +39,6 @@ std::int64_t TVeskVideo::Now() const { return Owner() ? Owner()->FrameClock() : 
 
 void TVeskVideo::ReleaseItem() {
     fade_.reset();
-    fadingOut_ = false;
     if (item_ && Owner() && Owner()->Media().Video) Owner()->Media().Video->RemoveItem(item_);
     item_ = nullptr;
 }
@@ -149,7 +148,7 @@ void TVeskVideo::ReloadSurfaces() {
 
 void TVeskVideo::PlaceOverlay() {
     if (!item_ || !overlay_) return;
-    bool shown = !fadingOut_ && OwnerBase() != nullptr && !InsideCabinet();
+    bool shown = !FadingOut() && OwnerBase() != nullptr && !InsideCabinet();
     for (const TVeskControl* c = this; shown && c; c = c->Parent()) shown = c->GetVisible();
     TRect area = ScreenBounds();
     if (const TVeskControl* p = Parent()) area = Intersect(area, p->HitRect());
@@ -165,14 +164,12 @@ void TVeskVideo::SetPlayState(int request) {
         const TMediaManagerSet* media = Owner() ? &Owner()->Media() : nullptr;
         if (!media || !media->Video || !media->Files || !media->Files->Exists(source_)) return;
         item_ = &media->Video->AddItem(source_, !overlay_);
-        fadingOut_ = false;
         item_->SetAutoRepeat(repeat_);
         MakeFrameSurface();
         RecomputeSize();
         PlaceOverlay();
         Invalidate();
         item_->SetPan(balance_);
-        startMs_ = Now();
     }
     switch (state_) {
         case 0:
@@ -199,7 +196,6 @@ void TVeskVideo::SetPlayState(int request) {
                 return;
             }
             fade_ = std::make_unique<TVeskMixerFadeout>(*item_, delay_);
-            fadingOut_ = true;
             item_->SetVisible(false);
             Invalidate();
             savedPos_ = 0;
@@ -252,7 +248,7 @@ bool TVeskVideo::Update(std::int32_t elapsedMs) {
 }
 
 void TVeskVideo::Draw(TCustomDIBX& dest) {
-    if (!item_ || !frame_ || fadingOut_) {
+    if (!item_ || !frame_ || FadingOut()) {
         DrawChildren(dest);
         return;
     }

@@ -75,6 +75,8 @@ private:
     // After a pause flag changed: the item follows the running state.
     void PauseChanged(bool wasRunning);
     void FadeIn();
+    // Fading out, the picture is no longer drawn or placed.
+    bool FadingOut() const { return fade_ && fade_->FadesOut(); }
     void ReleaseItem();
     void MakeFrameSurface();
     // Shows or hides the overlay by whether the video is shown now.
@@ -90,12 +92,10 @@ private:
     std::int32_t volume_ = 1000;
     std::int32_t balance_ = 0;
     std::unique_ptr<TVeskMixer> fade_;
-    bool fadingOut_ = false;
     std::int32_t delay_ = 0;
     std::int32_t savedPos_ = 0;
     bool autoScrap_ = false;
     std::string onPlayEnd_, onIdle_;
-    std::int64_t startMs_ = 0;
     std::int64_t lastPaintCheckMs_ = 0;
     bool rewindOnLoad_ = false;
     bool muteOnLoad_ = false;
