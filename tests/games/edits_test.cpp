@@ -16,40 +16,11 @@
 #include "gfx/pngfile.h"
 #include "tests/app/test_support.h"
 #include "tests/games/game_runner.h"
+#include "tests/games/screenshot_reader.h"
 
 namespace vesk::test {
 
 namespace {
-
-// A screenshot the player wrote, as 0x00RRGGBB pixels.
-struct TShot {
-    TFenkFrameList list;
-    explicit TShot(const std::string& png) {
-        std::ifstream in(png, std::ios::binary);
-        TMemoryStream s(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-        LoadPngFrame(s, list);
-    }
-    std::uint32_t At(int x, int y) const {
-        const TDIBSurface& image = list[0].Image;
-        const auto c = static_cast<std::uint32_t>(image.ColorOf(image.GetPixel(x, y)));
-        return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-    }
-    int Count(int left, int top, int right, int bottom, const std::function<bool(std::uint32_t)>& is) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) n += is(At(x, y)) ? 1 : 0;
-        return n;
-    }
-    // The longest run of pixels in row y, left to right, that is.
-    int LongestRun(int y, int left, int right, const std::function<bool(std::uint32_t)>& is) const {
-        int best = 0, run = 0;
-        for (int x = left; x < right; ++x) {
-            run = is(At(x, y)) ? run + 1 : 0;
-            best = std::max(best, run);
-        }
-        return best;
-    }
-};
 
 bool Dark(std::uint32_t c) { return (c >> 16 & 0xFF) < 0x60 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
 bool Black(std::uint32_t c) { return c == 0; }

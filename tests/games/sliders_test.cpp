@@ -14,6 +14,7 @@
 #include "gfx/pngfile.h"
 #include "tests/app/test_support.h"
 #include "tests/games/game_runner.h"
+#include "tests/games/screenshot_reader.h"
 
 namespace vesk::test {
 
@@ -33,20 +34,6 @@ std::string Picture(int w, int h, const std::function<std::uint32_t(int, int)>& 
     return s.AsString();
 }
 
-// A screenshot the player wrote, as native 0x00RRGGBB pixels.
-struct TShot {
-    TFenkFrameList list;
-    explicit TShot(const std::string& png) {
-        std::ifstream in(png, std::ios::binary);
-        TMemoryStream s(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-        LoadPngFrame(s, list);
-    }
-    std::uint32_t At(int x, int y) const {
-        const TDIBSurface& image = list[0].Image;
-        const auto c = static_cast<std::uint32_t>(image.ColorOf(image.GetPixel(x, y)));
-        return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-    }
-};
 
 constexpr std::uint32_t kRest = 0x000080, kFilled = 0x800000;
 constexpr std::uint32_t kThumb[] = {0x808080, 0xFFFFFF, 0x00FF00};
