@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "app/game_run.h"
@@ -12,6 +13,7 @@
 #include "common/quit.h"
 #include "platform/close_signals.h"
 #include "platform/files.h"
+#include "platform/process_memory.h"
 
 namespace vesk {
 
@@ -129,6 +131,20 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
         }
     }
     TInputFeed input(std::move(scripted));
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> memoryLog(nullptr, &std::fclose);
+    if (!o.MemoryLogFile.empty()) {
+        memoryLog.reset(std::fopen(o.MemoryLogFile.c_str(), "wb"));
+        if (!memoryLog) {
+            std::fprintf(stderr, "veskplay: cannot write %s\n", o.MemoryLogFile.c_str());
+            return 2;
+        }
+        std::setvbuf(memoryLog.get(), nullptr, _IOLBF, 1 << 12);
+    }
+    auto logMemory = [&](int done) {
+        if (memoryLog)
+            std::fprintf(memoryLog.get(), "%d\t%lld\n", done,
+                         static_cast<long long>(platform::ResidentBytes() / 1024));
+    };
     std::FILE* trace = nullptr;
     if (!o.TraceFile.empty() && !(trace = std::fopen(o.TraceFile.c_str(), "wb"))) {
         std::fprintf(stderr, "veskplay: cannot write %s\n", o.TraceFile.c_str());
@@ -139,6 +155,7 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
     if (trace) std::setvbuf(trace, nullptr, _IOLBF, 1 << 16);
 
     int status = 0;
+    int steps = 0;
     {
         TGameRun run(files, TProject::Options{args, exeFolder}, window, trace, log);
         if (!run.Loaded()) {
@@ -152,7 +169,6 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
                 PostEvents(events, n, run.Registry());
                 if (input.Feed(n, run.Input())) run.View().RequestClose();
             };
-            int steps = 0;
             run.StepDone = [&] {
                 for (const TScreenshotRequest& shot : o.Screenshots) {
                     if (shot.Frame != steps) continue;
@@ -163,7 +179,8 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
                         status = 2;
                     }
                 }
-                if (++steps == o.Frames) run.View().RequestClose();
+                if (++steps % 1000 == 0) logMemory(steps);
+                if (steps == o.Frames) run.View().RequestClose();
                 // The frame thread's steps have no loop of their own to
                 // prepare them.
                 if (window) beforeFrame(steps);
@@ -181,6 +198,7 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
         // Closing as the window does: the exit page runs to its end and the
         // status data is written; the variables are dumped as they are then.
         run.Close();
+        if (steps % 1000 != 0) logMemory(steps);
         if (status != 1 && !o.DumpVarsFile.empty() && run.Loaded() &&
             !DumpVariables(run.Session().Vars(), o.DumpVarsFile))
             status = 2;

@@ -27,6 +27,10 @@ struct TRunOptions {
     std::string EventsFile;
     // Mouse and key input before the frames it names (app/input_script.h).
     std::string InputFile;
+    // Every 1,000 frame steps and after the last, a line "STEPS\tKIB": the
+    // steps done and the resident memory then, in KiB (a long run's
+    // watcher sees whether memory grows).
+    std::string MemoryLogFile;
     // The presented frame after the frame step of that number (from 0).
     std::vector<TScreenshotRequest> Screenshots;
     // Headless: after each frame step, with the clock step (the player plays

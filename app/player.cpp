@@ -58,6 +58,7 @@ TRunOptions RunOptionsOf(const TPlayerOptions& o) {
     h.EventsFile = o.eventsFile;
     h.InputFile = o.inputFile;
     h.Screenshots = o.screenshots;
+    h.MemoryLogFile = o.memoryLogFile;
     return h;
 }
 

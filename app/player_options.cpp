@@ -50,6 +50,8 @@ const char* PlayerUsage() {
            "                        a PNG file; repeatable\n"
            "  --audio-out FILE.wav  headless: the sound the run played, as the device\n"
            "                        would have, step-ms of it per frame step\n"
+           "  --memory-log FILE     every 1000 frame steps and at the end, a line\n"
+           "                        \"STEPS KIB\": the resident memory then\n"
            "  --help                this text\n";
 }
 
@@ -86,6 +88,8 @@ TPlayerOptions ParsePlayerOptions(const std::vector<std::string>& argv) {
             o.eventsFile = value(a);
         } else if (a == "--input") {
             o.inputFile = value(a);
+        } else if (a == "--memory-log") {
+            o.memoryLogFile = value(a);
         } else if (a == "--audio-out") {
             o.audioOutFile = value(a);
         } else if (a == "--screenshot") {

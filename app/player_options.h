@@ -22,6 +22,7 @@ struct TPlayerOptions {
     std::string inputFile;                           // --input FILE (headless)
     std::vector<TScreenshotRequest> screenshots;     // --screenshot F:FILE
     std::string audioOutFile;                        // --audio-out FILE.wav (headless)
+    std::string memoryLogFile;                       // --memory-log FILE
     bool help = false;
     std::vector<std::string> arguments;              // the game's arguments
 };

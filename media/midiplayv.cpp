@@ -171,6 +171,13 @@ void TMidiPlayV::Tick() {
     }
     next_ = next;
     position_ = position;
+    // An event due before the next tick of the grid is sent when it is due,
+    // not up to a whole interval late (an event goes once its time is
+    // passed, hence the millisecond more).
+    if (next < last || loop_) {
+        const std::int64_t wait = events[next].Time - position + 1;
+        if (wait < kInterval) timer_.WakeWithin(static_cast<int>(std::max<std::int64_t>(1, wait)));
+    }
 }
 
 void TMidiPlayV::Dispatch(const TMidiMsgEvent& e) {

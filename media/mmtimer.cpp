@@ -31,6 +31,12 @@ void TMMTimer::SetEnabled(bool enabled) {
     wake_.notify_all();
 }
 
+void TMMTimer::WakeWithin(int ms) {
+    const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(1, ms));
+    std::lock_guard guard(lock_);
+    if (!early_ || at < *early_) early_ = at;
+}
+
 bool TMMTimer::Enabled() const {
     std::lock_guard guard(lock_);
     return enabled_;
@@ -73,11 +79,14 @@ void TMMTimer::Run() {
         }
         const auto interval = std::chrono::milliseconds(interval_);
         if (restart || due + interval < Clock::now()) due = Clock::now() + interval;
+        if (restart) early_.reset();
         restart = false;
         // Disabling or ending cuts the wait short; a hold does not move the
         // grid: a tick that falls in it runs when the hold is released.
-        if (wake_.wait_until(guard, due, [this] { return terminate_ || !enabled_; })) continue;
-        due += interval;
+        const Clock::time_point wakeAt = early_ && *early_ < due ? *early_ : due;
+        if (wake_.wait_until(guard, wakeAt, [this] { return terminate_ || !enabled_; })) continue;
+        if (wakeAt == due) due += interval;
+        early_.reset();
         wake_.wait(guard, [this] { return terminate_ || !enabled_ || holds_ == 0; });
         if (terminate_ || !enabled_) continue;
         running_ = true;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace vesk {
@@ -29,6 +31,11 @@ public:
 
     // Milliseconds between callbacks (100 until set; at least 1).
     void SetInterval(int ms);
+    // Called by the callback: the next callback comes after `ms` (at least
+    // 1) when that is sooner than the next tick of the interval, so work due
+    // between two ticks is not left waiting for the later one. The grid of
+    // ticks stays where it was. A timer without a thread ignores it.
+    void WakeWithin(int ms);
     void SetEnabled(bool enabled);
     bool Enabled() const;
     void Hold();
@@ -44,6 +51,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     int interval_ = 100;
+    std::optional<std::chrono::steady_clock::time_point> early_;
     bool enabled_ = false;
     int holds_ = 0;
     bool running_ = false;  // a callback is under way (the idle event is reset)

@@ -103,7 +103,8 @@ public:
     // ---- Drawing and the pointer. ----
     void Draw(TCustomDIBX& dest) override;
     // A press puts the caret under the pointer (Shift: selects to it) and
-    // a drag selects; a press on a memo's scroll bar pages.
+    // a drag selects; a press on a memo's scroll bar pages, or grabs its
+    // thumb, which then follows the pointer up and down.
     void MouseMoved() override;
     void MouseLeftUp() override;
     // A memo scrolls three rows a notch.
@@ -147,6 +148,15 @@ private:
     // A memo's scroll thumb on the game screen; empty when there is
     // nothing to scroll.
     TRect ScrollThumb() const;
+    // The scroll bar's track, the thumb's height in it and how far the text
+    // scrolls (Most is 0 when there is nothing to scroll).
+    struct TThumbTrack {
+        TRect Track;
+        std::int64_t Thumb = 0, Most = 0;
+    };
+    TThumbTrack ThumbTrack() const;
+    // Moves the grabbed thumb with the pointer, the text with it.
+    void DragThumb(std::int32_t y);
     void PaintText(TCustomDIBX& dest, const TRect& area);
     void DrawScrollBar(TCustomDIBX& dest);
     // The caret blinks while the field holds the keyboard.
@@ -155,6 +165,7 @@ private:
     TTextField field_;
     std::string onNotify_;
     bool dragging_ = false;
+    std::int32_t thumbGrab_ = -1;  // where the thumb was grabbed, while it is dragged
     bool caretOn_ = true;
     std::int32_t blinkMs_ = 0;
     bool drawnHolding_ = false;  // whether the caret was drawn at all

@@ -238,33 +238,56 @@ void TVeskCustomEdit::FieldInput(const std::vector<TFieldInput>& input) {
 
 // ---- The pointer. ----
 
-TRect TVeskCustomEdit::ScrollThumb() const {
+TVeskCustomEdit::TThumbTrack TVeskCustomEdit::ThumbTrack() const {
     const TRect b = field_.Bounds;
-    const TRect track = ClampedBounds(std::int64_t{b.Right} - kScrollBarWidth, b.Top, kScrollBarWidth, b.Bottom - b.Top);
+    TThumbTrack t;
+    t.Track = ClampedBounds(std::int64_t{b.Right} - kScrollBarWidth, b.Top, kScrollBarWidth, b.Bottom - b.Top);
     const TRect area = TextArea();
     const std::int64_t content = std::int64_t{RowHeight()} * static_cast<std::int64_t>(Layout().Rows.size());
     // Nothing to scroll: no thumb.
-    if (!field_.MultiLine() || track.IsEmpty() || content <= area.Height()) return {};
-    const std::int64_t h = track.Height();
-    const std::int64_t thumb = std::clamp<std::int64_t>(h * area.Height() / content, std::min<std::int64_t>(kMinThumb, h), h);
-    const std::int64_t most = content - area.Height();
-    const std::int64_t top = track.Top + (h - thumb) * std::clamp<std::int64_t>(field_.ScrollY, 0, most) / most;
-    return ClampedBounds(std::int64_t{track.Left} + 2, top, kScrollBarWidth - 3, thumb);
+    if (!field_.MultiLine() || t.Track.IsEmpty() || content <= area.Height()) return t;
+    const std::int64_t h = t.Track.Height();
+    t.Thumb = std::clamp<std::int64_t>(h * area.Height() / content, std::min<std::int64_t>(kMinThumb, h), h);
+    t.Most = content - area.Height();
+    return t;
+}
+
+TRect TVeskCustomEdit::ScrollThumb() const {
+    const TThumbTrack t = ThumbTrack();
+    if (t.Most <= 0) return {};
+    const std::int64_t top = t.Track.Top + (t.Track.Height() - t.Thumb) *
+                                               std::clamp<std::int64_t>(field_.ScrollY, 0, t.Most) / t.Most;
+    return ClampedBounds(std::int64_t{t.Track.Left} + 2, top, kScrollBarWidth - 3, t.Thumb);
 }
 
 bool TVeskCustomEdit::PressOnScrollBar(std::int32_t x, std::int32_t y) {
     if (!field_.MultiLine()) return false;
     const TRect b = field_.Bounds;
     if (x < b.Right - kScrollBarWidth || x >= b.Right || y < b.Top || y >= b.Bottom) return false;
-    // A page up above the thumb, down below it; nothing on it.
+    // A page up above the thumb, down below it; a press on it grabs it.
     const TRect thumb = ScrollThumb();
-    if (thumb.IsEmpty() || (y >= thumb.Top && y < thumb.Bottom)) return true;
+    if (thumb.IsEmpty()) return true;
+    if (y >= thumb.Top && y < thumb.Bottom) {
+        thumbGrab_ = y - thumb.Top;
+        return true;
+    }
     const std::int64_t step = std::max<std::int32_t>(RowHeight(), TextArea().Height() - RowHeight());
     field_.ScrollY = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(field_.ScrollY + (y < thumb.Top ? -step : step), 0, INT32_MAX));
     ClampScroll();
     Invalidate();
     return true;
+}
+
+void TVeskCustomEdit::DragThumb(std::int32_t y) {
+    const TThumbTrack t = ThumbTrack();
+    const std::int64_t room = t.Track.Height() - t.Thumb;
+    if (t.Most <= 0 || room <= 0) return;
+    const std::int64_t top = std::clamp<std::int64_t>(std::int64_t{y} - thumbGrab_ - t.Track.Top, 0, room);
+    const std::int32_t scroll = static_cast<std::int32_t>(std::min<std::int64_t>(top * t.Most / room, INT32_MAX));
+    if (scroll == field_.ScrollY) return;
+    field_.ScrollY = scroll;
+    Invalidate();
 }
 
 void TVeskCustomEdit::MouseLeftDown() {
@@ -276,7 +299,11 @@ void TVeskCustomEdit::MouseLeftDown() {
     FieldEntered();
     base->ConsumeLeftPress();
     const std::int32_t x = base->Mouse.X, y = base->Mouse.Y;
-    if (!field_.Enabled || PressOnScrollBar(x, y)) return;
+    if (!field_.Enabled) return;
+    if (PressOnScrollBar(x, y)) {
+        if (thumbGrab_ >= 0) base->Mouse.Capture |= kCaptureLeft;
+        return;
+    }
     TInputState* input = Owner() ? Owner()->Input() : nullptr;
     field_.Compose({});
     field_.MoveCaret(OffsetAtPoint(x, y), input && input->KeyPush(16));
@@ -286,6 +313,10 @@ void TVeskCustomEdit::MouseLeftDown() {
 }
 
 void TVeskCustomEdit::MouseMoved() {
+    if (thumbGrab_ >= 0 && field_.Shown) {
+        if (const TVeskBase* base = OwnerBase()) DragThumb(base->Mouse.Y);
+        return;
+    }
     if (dragging_ && field_.Shown) {
         if (const TVeskBase* base = OwnerBase()) {
             const std::size_t caret = field_.Caret();
@@ -298,8 +329,9 @@ void TVeskCustomEdit::MouseMoved() {
 }
 
 void TVeskCustomEdit::MouseLeftUp() {
-    if (dragging_) {
+    if (dragging_ || thumbGrab_ >= 0) {
         dragging_ = false;
+        thumbGrab_ = -1;
         if (TVeskBase* base = OwnerBase()) base->Mouse.Capture &= ~kCaptureLeft;
         return;
     }

@@ -28,12 +28,14 @@ TEST(PlayerOptions, HeadlessOptionsThenTheGamesArguments) {
 
 TEST(PlayerOptions, HeadlessRunOptions) {
     const TPlayerOptions o = ParsePlayerOptions({"--step-ms", "40", "--trace", "t.txt", "--dump-vars", "v.txt",
-                                                 "--events", "e.txt", "--input", "i.txt", "game"});
+                                                 "--events", "e.txt", "--input", "i.txt", "--memory-log", "m.txt",
+                                                 "game"});
     EXPECT_EQ(o.stepMs, 40);
     EXPECT_EQ(o.traceFile, "t.txt");
     EXPECT_EQ(o.dumpVarsFile, "v.txt");
     EXPECT_EQ(o.eventsFile, "e.txt");
     EXPECT_EQ(o.inputFile, "i.txt");
+    EXPECT_EQ(o.memoryLogFile, "m.txt");
     EXPECT_EQ(o.arguments, (std::vector<std::string>{"game"}));
     const TPlayerOptions d = ParsePlayerOptions({});
     EXPECT_EQ(d.stepMs, 16);
@@ -53,6 +55,7 @@ TEST(PlayerOptions, WrongCommandLinesAreErrors) {
         {"--answer", "maybe"}, {"--answer", "ok,"},       {"--screenshot", "1"},
         {"--screenshot", "x:a.png"}, {"--screenshot", "3:"}, {"--fullscreen"},
         {"--step-ms", "x"},   {"--step-ms"},             {"--trace"}, {"--dump-vars"}, {"--events"}, {"--input"},
+        {"--memory-log"},
     };
     for (const auto& argv : wrong) EXPECT_THROW(ParsePlayerOptions(argv), EVeskError) << argv[0];
 }

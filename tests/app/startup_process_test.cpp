@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "tests/app/process_support.h"
@@ -113,6 +115,25 @@ TEST_F(StartupProcess, AudioOutRecordsTheRunsSoundInStepWithItsFrames) {
     test::TChild bad = Start(kPlayer, {"--headless", "--frames", "1", "--audio-out", dir / "no/such/out.wav", kDemoGame});
     EXPECT_EQ(bad.Wait(), 2);
     EXPECT_NE(bad.err.find("out.wav"), std::string::npos) << bad.err;
+}
+
+// --memory-log: a line every 1,000 frame steps and one after the last, the
+// resident memory in KiB (a player in this build needs some MiB).
+TEST_F(StartupProcess, MemoryLogHasALineEveryThousandStepsAndAtTheEnd) {
+    test::TTempDir dir;
+    const std::string log = dir / "memory.txt";
+    test::TChild p = Start(kPlayer, {"--headless", "--frames", "2500", "--memory-log", log, kDemoGame});
+    EXPECT_EQ(p.Wait(), 0) << p.err;
+    std::ifstream in(log);
+    std::vector<int> steps;
+    for (int step = 0, kib = 0; in >> step >> kib;) {
+        steps.push_back(step);
+        EXPECT_GT(kib, 1024) << step;
+    }
+    EXPECT_EQ(steps, (std::vector<int>{1000, 2000, 2500}));
+    test::TChild bad = Start(kPlayer, {"--headless", "--frames", "1", "--memory-log", dir / "no/such/m.txt", kDemoGame});
+    EXPECT_EQ(bad.Wait(), 2);
+    EXPECT_NE(bad.err.find("m.txt"), std::string::npos) << bad.err;
 }
 
 TEST_F(StartupProcess, GameWithAppendedArchiveReadsGameIniAndRemovesTheOldLog) {

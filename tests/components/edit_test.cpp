@@ -300,7 +300,7 @@ TEST_F(Edits, SavedFieldsComeBackWithTheirTextLookAndPage) {
     EXPECT_EQ(second.Bytes(), first.Bytes());
 }
 
-TEST_F(Edits, AMemoAlignsItsRowsAndScrollsByWheelAndScrollBar) {
+TEST_F(Edits, AMemoAlignsItsRowsAndScrollsByWheelScrollBarAndThumb) {
     // The memo at (10, 20) 80 x 16 leaves 60 x 14 pixels for its text: two
     // pixels each side, the scroll bar's 16. Without a glyph cache every
     // character is 0 wide, so the caret shows where a row starts.
@@ -328,6 +328,24 @@ TEST_F(Edits, AMemoAlignsItsRowsAndScrollsByWheelAndScrollBar) {
     EXPECT_EQ(m.Field().Caret(), text.size());
     for (int i = 0; i < 5; ++i) Click(85, 59);  // the bottom of the track
     EXPECT_EQ(m.Field().ScrollY, 10 * 12 - 38);
+    // The thumb is 40 * 38 / 120 = 12 high, at the bottom of the track's
+    // 28 pixels of room. Grabbed two pixels down, it follows the pointer,
+    // held inside the track, and lets go at the release; the caret stays.
+    in.MouseMove(85, 50);
+    in.MouseDown(platform::TPlatformEvent::Button::Left);
+    Frame();
+    for (const auto& [y, scroll] : {std::pair{36, 14 * 82 / 28}, {0, 0}, {36, 41}, {500, 82}}) {
+        in.MouseMove(85, y);
+        Frame();
+        EXPECT_EQ(m.Field().ScrollY, scroll) << y;
+    }
+    in.MouseUp();
+    Frame();
+    in.MouseMove(85, 0);
+    Frame();
+    EXPECT_EQ(m.Field().ScrollY, 82);
+    EXPECT_EQ(m.Field().Caret(), text.size());
+    EXPECT_FALSE(m.Field().HasSelection());
     // A press in the text puts the caret on the row under it.
     Click(30, 21 + 5);
     EXPECT_EQ(m.Field().Caret(), text.find('7'));
@@ -359,7 +377,16 @@ TEST_F(Edits, TheFocusedFieldTakesTheFramesTypingAndTheClipboard) {
     in.ReadClipboard = [&] { return clipboard; };
     in.WriteClipboard = [&](const std::string& s) { clipboard = s; };
     std::vector<bool> textInput;
-    in.TextInputChanged = [&](bool on, const platform::TScreenRect&) { textInput.push_back(on); };
+    platform::TScreenRect candidates{};  // where the input method puts its list
+    in.TextInputChanged = [&](bool on, const platform::TScreenRect& caret) {
+        textInput.push_back(on);
+        candidates = caret;
+    };
+    const auto besideCaret = [&](const TVeskCustomEdit& f) {
+        const TRect c = f.CaretRect();
+        return candidates.Left == c.Left && candidates.Top == c.Top && candidates.Width == c.Width() &&
+               candidates.Height == c.Height();
+    };
     const auto key = [&](int vk) {
         platform::TPlatformEvent ev;
         ev.kind = platform::TPlatformEvent::Kind::KeyDown;
@@ -384,6 +411,7 @@ TEST_F(Edits, TheFocusedFieldTakesTheFramesTypingAndTheClipboard) {
     Click(20, 25);
     EXPECT_TRUE(e.HoldsKeyboard());
     EXPECT_EQ(textInput, std::vector<bool>{true});
+    EXPECT_TRUE(besideCaret(e));
     text(Kind::TextInput, "ab");
     text(Kind::TextComposition, "\x82\xA0");
     Frame();
@@ -418,6 +446,9 @@ TEST_F(Edits, TheFocusedFieldTakesTheFramesTypingAndTheClipboard) {
     text(Kind::TextInput, "y");
     Frame();
     EXPECT_EQ(m.Field().Text(), "x\r\ny");
+    // The input method's list follows the caret down to the memo's second row.
+    EXPECT_TRUE(besideCaret(m));
+    EXPECT_EQ(candidates.Top, m.TextArea().Top + 12 - m.Field().ScrollY);
     EXPECT_EQ(e.Field().Text().size(), 8u);
     // Hidden, the memo lets the keyboard go and text input goes off.
     SetInt(m, PR_VISIBLE, 0);

@@ -338,5 +338,35 @@ TEST(MMTimer, HoldKeepsTheCallbackOutAndReleaseLetsItIn) {
     timer.SetEnabled(false);
 }
 
+// A callback may ask for the next one sooner than the interval's next tick:
+// it comes then, and the tick after it stays on the interval's grid.
+TEST(MMTimer, AnEarlyWakeComesBeforeTheNextTickAndLeavesTheGrid) {
+    using Clock = std::chrono::steady_clock;
+    std::mutex lock;
+    std::vector<Clock::time_point> calls;
+    TMMTimer* self = nullptr;
+    TMMTimer timer([&] {
+        std::lock_guard guard(lock);
+        calls.push_back(Clock::now());
+        if (calls.size() == 1) self->WakeWithin(5);
+    }, true);
+    self = &timer;
+    timer.SetInterval(300);
+    timer.SetEnabled(true);
+    auto count = [&] {
+        std::lock_guard guard(lock);
+        return calls.size();
+    };
+    for (int i = 0; i < 300 && count() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    timer.SetEnabled(false);
+    std::lock_guard guard(lock);
+    ASSERT_GE(calls.size(), 3u);
+    auto ms = [&](std::size_t i) { return std::chrono::duration<double, std::milli>(calls[i] - calls[0]).count(); };
+    EXPECT_GE(ms(1), 5);
+    EXPECT_LT(ms(1), 150);
+    EXPECT_GE(ms(2), 295);
+    EXPECT_LT(ms(2), 450);
+}
+
 }  // namespace
 }  // namespace vesk
