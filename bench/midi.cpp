@@ -3,7 +3,8 @@
 // of the benchmark's, the port dropping every message), and the lateness
 // of events sent by the real timer thread against a logging port's clock.
 // Goals: BM_LoadMerge100k ≤ 20 ms; BM_TimerCpuPerSecond ≤ 10 ms (1 % of a
-// core); BM_DispatchJitter's max_late_ms ≤ 2 beyond the timer's 10 ms step.
+// core); BM_DispatchJitter's jitter_ms (the
+// latest event's lateness less the earliest's) ≤ 2.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,7 +89,7 @@ void BM_DispatchJitter(benchmark::State& state) {
     TTrack track;
     for (int i = 0; i < 40; ++i) track.Event(i ? 48 : 0, {0x90, 60, 100});
     const TBytes file = MidiFile(0, 480, {track.End(48)});
-    double maxLate = 0, sumLate = 0;
+    double maxLate = 0, minLate = 1e9, sumLate = 0;
     int count = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -106,19 +107,23 @@ void BM_DispatchJitter(benchmark::State& state) {
         TMidiPlayV seq(std::move(options));
         seq.LoadSequence(file);
         seq.OpenOutput(-1);
+        // The sequence's clock starts here, not when the benchmark's did.
+        const double began = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         seq.PlayFrom(0);
         while (!seq.IsFinished()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::lock_guard guard(port->lock);
         for (std::size_t i = 0; i < port->times.size(); ++i) {
             const double at = std::chrono::duration<double, std::milli>(port->times[i] - start).count();
-            const double late = at - static_cast<double>(seq.Events()[i].Time);
+            const double late = at - began - static_cast<double>(seq.Events()[i].Time);
             maxLate = std::max(maxLate, late);
+            minLate = std::min(minLate, late);
             sumLate += late;
             ++count;
         }
     }
     state.counters["max_late_ms"] = maxLate;
     state.counters["mean_late_ms"] = count ? sumLate / count : 0;
+    state.counters["jitter_ms"] = count ? maxLate - minLate : 0;
 }
 BENCHMARK(BM_DispatchJitter)->Iterations(1)->Unit(benchmark::kMillisecond);
 

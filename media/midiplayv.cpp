@@ -126,6 +126,7 @@ void TMidiPlayV::PlayFrom(std::int32_t ms) {
     next_ = next;
     lastTick_ = options_.Clock();
     timer_.SetEnabled(true);
+    WakeForNext();
 }
 
 void TMidiPlayV::Rewind() {
@@ -171,13 +172,17 @@ void TMidiPlayV::Tick() {
     }
     next_ = next;
     position_ = position;
+    WakeForNext();
+}
+
+void TMidiPlayV::WakeForNext() {
     // An event due before the next tick of the grid is sent when it is due,
     // not up to a whole interval late (an event goes once its time is
     // passed, hence the millisecond more).
-    if (next < last || loop_) {
-        const std::int64_t wait = events[next].Time - position + 1;
-        if (wait < kInterval) timer_.WakeWithin(static_cast<int>(std::max<std::int64_t>(1, wait)));
-    }
+    const TMidiMsgEvents& events = Events();
+    if (events.empty() || (next_ >= events.size() - 1 && !loop_)) return;
+    const std::int64_t wait = events[next_].Time - position_ + 1;
+    if (wait < kInterval) timer_.WakeWithin(static_cast<int>(std::max<std::int64_t>(1, wait)));
 }
 
 void TMidiPlayV::Dispatch(const TMidiMsgEvent& e) {

@@ -99,6 +99,9 @@ public:
 
 private:
     void Tick();
+    // Asks the timer to wake when the next event is due, if that comes
+    // before its next tick.
+    void WakeForNext();
     void Dispatch(const TMidiMsgEvent& e);
     void SendController(int channel, int controller);
     std::size_t TargetIndex(std::int32_t ms) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/thread_priority.h"
+
 namespace vesk {
 
 TMMTimer::TMMTimer(TCallback callback, bool threaded) : callback_(std::move(callback)) {
@@ -27,14 +29,19 @@ void TMMTimer::SetEnabled(bool enabled) {
     {
         std::lock_guard guard(lock_);
         enabled_ = enabled;
+        if (!enabled) early_.reset();
     }
     wake_.notify_all();
 }
 
 void TMMTimer::WakeWithin(int ms) {
     const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(1, ms));
-    std::lock_guard guard(lock_);
-    if (!early_ || at < *early_) early_ = at;
+    {
+        std::lock_guard guard(lock_);
+        if (early_ && *early_ <= at) return;
+        early_ = at;
+    }
+    wake_.notify_all();
 }
 
 bool TMMTimer::Enabled() const {
@@ -66,6 +73,8 @@ void TMMTimer::Pump() {
 
 void TMMTimer::Run() {
     using Clock = std::chrono::steady_clock;
+    // Ticks that wait behind busy threads come late: ask to run at once.
+    platform::RunThreadPromptly();
     std::unique_lock guard(lock_);
     // Ticks keep to a grid of the interval, so a late wake-up does not push
     // every later tick back; after the timer was off the grid starts anew.
@@ -79,12 +88,14 @@ void TMMTimer::Run() {
         }
         const auto interval = std::chrono::milliseconds(interval_);
         if (restart || due + interval < Clock::now()) due = Clock::now() + interval;
-        if (restart) early_.reset();
         restart = false;
-        // Disabling or ending cuts the wait short; a hold does not move the
-        // grid: a tick that falls in it runs when the hold is released.
+        // Disabling, ending or an earlier wake cuts the wait short; a hold
+        // does not move the grid: a tick that falls in it runs when the
+        // hold is released.
         const Clock::time_point wakeAt = early_ && *early_ < due ? *early_ : due;
-        if (wake_.wait_until(guard, wakeAt, [this] { return terminate_ || !enabled_; })) continue;
+        if (wake_.wait_until(guard, wakeAt,
+                             [&] { return terminate_ || !enabled_ || (early_ && *early_ < wakeAt); }))
+            continue;
         if (wakeAt == due) due += interval;
         early_.reset();
         wake_.wait(guard, [this] { return terminate_ || !enabled_ || holds_ == 0; });

@@ -31,10 +31,10 @@ public:
 
     // Milliseconds between callbacks (100 until set; at least 1).
     void SetInterval(int ms);
-    // Called by the callback: the next callback comes after `ms` (at least
-    // 1) when that is sooner than the next tick of the interval, so work due
-    // between two ticks is not left waiting for the later one. The grid of
-    // ticks stays where it was. A timer without a thread ignores it.
+    // The next callback comes after `ms` (at least 1) when that is sooner
+    // than the next tick of the interval, so work due between two ticks is
+    // not left waiting for the later one; the grid of ticks stays where it
+    // was. Disabling forgets it. A timer without a thread ignores it.
     void WakeWithin(int ms);
     void SetEnabled(bool enabled);
     bool Enabled() const;

@@ -338,8 +338,9 @@ TEST(MMTimer, HoldKeepsTheCallbackOutAndReleaseLetsItIn) {
     timer.SetEnabled(false);
 }
 
-// A callback may ask for the next one sooner than the interval's next tick:
-// it comes then, and the tick after it stays on the interval's grid.
+// The next callback may be asked for sooner than the interval's next tick,
+// by the callback or by another thread while the timer sleeps: it comes
+// then, and the ticks after it stay on the interval's grid.
 TEST(MMTimer, AnEarlyWakeComesBeforeTheNextTickAndLeavesTheGrid) {
     using Clock = std::chrono::steady_clock;
     std::mutex lock;
@@ -352,7 +353,10 @@ TEST(MMTimer, AnEarlyWakeComesBeforeTheNextTickAndLeavesTheGrid) {
     }, true);
     self = &timer;
     timer.SetInterval(300);
+    const Clock::time_point enabled = Clock::now();
     timer.SetEnabled(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    timer.WakeWithin(5);
     auto count = [&] {
         std::lock_guard guard(lock);
         return calls.size();
@@ -361,9 +365,11 @@ TEST(MMTimer, AnEarlyWakeComesBeforeTheNextTickAndLeavesTheGrid) {
     timer.SetEnabled(false);
     std::lock_guard guard(lock);
     ASSERT_GE(calls.size(), 3u);
-    auto ms = [&](std::size_t i) { return std::chrono::duration<double, std::milli>(calls[i] - calls[0]).count(); };
-    EXPECT_GE(ms(1), 5);
-    EXPECT_LT(ms(1), 150);
+    auto ms = [&](std::size_t i) { return std::chrono::duration<double, std::milli>(calls[i] - enabled).count(); };
+    EXPECT_GE(ms(0), 25);
+    EXPECT_LT(ms(0), 150);
+    EXPECT_GE(ms(1), ms(0) + 5);
+    EXPECT_LT(ms(1), 200);
     EXPECT_GE(ms(2), 295);
     EXPECT_LT(ms(2), 450);
 }
