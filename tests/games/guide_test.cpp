@@ -84,6 +84,7 @@ struct TExample {
     std::string input;
     std::string expect;
     std::string check;
+    std::string answer;  // the player's --answer
     bool hasExpect = false, hasCheck = false;
     int frames = 600;
 };
@@ -104,6 +105,7 @@ std::map<std::string, TExample> Examples() {
             for (std::string item; std::getline(list, item, ',');) e.made.push_back(item);
         }
         if (const auto f = b.info.find("frames"); f != b.info.end()) e.frames = std::stoi(f->second);
+        if (const auto a = b.info.find("answer"); a != b.info.end()) e.answer = a->second;
         if (b.lang == "input") e.input = b.body;
         if (b.lang == "expect") e.expect = b.body, e.hasExpect = true;
         if (b.lang == "check") e.check = b.body, e.hasCheck = true;
@@ -190,6 +192,7 @@ TEST(GuideExamples, EveryGamePlaysToTheVariablesItsGuideExpects) {
             WriteFile(dir / "input.txt", e.input);
             options = "--input '" + dir / "input.txt" + "'";
         }
+        if (!e.answer.empty()) options += " --answer '" + e.answer + "'";
         const TGameRun r = PlayFolder(dir / "out", e.frames, 16, {}, {}, options);
         EXPECT_EQ(r.status, 0) << r.errors;
         const auto expected = ExpectedVars(e.expect, e.where);
