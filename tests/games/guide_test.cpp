@@ -17,6 +17,7 @@
 #include "components/properties/propids.h"
 #include "components/properties/propnames.h"
 #include "gfx/fenks.h"
+#include "script/command_kinds.h"
 #include "tests/app/test_support.h"
 #include "tests/games/game_runner.h"
 #include "tests/plugin/maker/make_media.h"
@@ -237,6 +238,22 @@ TEST(GuideExamples, EveryBlockOfCommandsCompilesAsAPage) {
     EXPECT_GE(pages, 8);
     std::string log;
     EXPECT_EQ(RunTool("build '" + dir.Path() + "' -o '" + dir / "out.dat" + "'", &log), 0) << log;
+}
+
+TEST(GuideExamples, EveryCommandIsShownInAPage) {
+    std::vector<bool> shown(kCommandKindCount, false);
+    for (const TBlock& b : AllBlocks()) {
+        if (b.lang != "vks") continue;
+        std::stringstream in(b.body);
+        for (std::string l; std::getline(in, l);) {
+            const auto start = l.find_first_not_of(' ');
+            if (start == std::string::npos) continue;
+            const auto end = l.find_first_of(" /", start);
+            const int kind = CommandKindByName(l.substr(start, end == std::string::npos ? end : end - start));
+            if (kind >= 0) shown[kind] = true;
+        }
+    }
+    for (int k = 0; k < kCommandKindCount; ++k) EXPECT_TRUE(shown[k]) << CommandKindName(k) << " has no example";
 }
 
 TEST(GuideExamples, ThePropertyIdTableIsThePlayersOwn) {
