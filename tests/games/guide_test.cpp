@@ -6,6 +6,7 @@
 // page; the table of property ids is the player's own.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cctype>
 #include <fstream>
@@ -114,6 +115,18 @@ std::map<std::string, TExample> Examples() {
     return out;
 }
 
+// Runs a shell command; answers its exit status and what it printed.
+int Shell(const std::string& command, std::string* output = nullptr) {
+    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string Bytes(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
 
 // The files an example asks the test to make, by their extension: a
@@ -167,6 +180,23 @@ std::string DumpedValue(const std::string& dumped) {
     return out;
 }
 
+// Whether a help text names word ("--frames", "ldown") as a word of its own.
+bool Names(const std::string& help, const std::string& word) {
+    return std::regex_search(help, std::regex("(^|[^a-z-])" + word + "([^a-z-]|$)"));
+}
+
+// Compares the variables a run dumped (name -> "kind\tvalue...") with the
+// example's expect block.
+void ExpectVariables(const std::map<std::string, std::string>& dumped, const TExample& e) {
+    const auto expected = ExpectedVars(e.expect, e.where);
+    EXPECT_FALSE(expected.empty());
+    for (const auto& [var, value] : expected) {
+        const auto got = dumped.find(var);
+        if (got == dumped.end()) ADD_FAILURE() << "no variable " << var << " at the end";
+        else EXPECT_EQ(DumpedValue(got->second), value) << var;
+    }
+}
+
 }  // namespace
 
 TEST(GuideExamples, TheGuideHoldsItsExamplesAndEachIsChecked) {
@@ -196,13 +226,7 @@ TEST(GuideExamples, EveryGamePlaysToTheVariablesItsGuideExpects) {
         if (!e.answer.empty()) options += " --answer '" + e.answer + "'";
         const TGameRun r = PlayFolder(dir / "out", e.frames, 16, {}, {}, options);
         EXPECT_EQ(r.status, 0) << r.errors;
-        const auto expected = ExpectedVars(e.expect, e.where);
-        EXPECT_FALSE(expected.empty());
-        for (const auto& [var, value] : expected) {
-            const auto got = r.vars.find(var);
-            if (got == r.vars.end()) ADD_FAILURE() << "no variable " << var << " at the end";
-            else EXPECT_EQ(DumpedValue(got->second), value) << var;
-        }
+        ExpectVariables(r.vars, e);
     }
 }
 
@@ -254,6 +278,67 @@ TEST(GuideExamples, EveryCommandIsShownInAPage) {
         }
     }
     for (int k = 0; k < kCommandKindCount; ++k) EXPECT_TRUE(shown[k]) << CommandKindName(k) << " has no example";
+}
+
+// The first game shipped the two ways the guide shows: built straight into
+// a copy of the player, and an archive appended to one by `vesk exe`. Each
+// plays the game when started without a content folder, with the media
+// library beside it.
+TEST(GuideExamples, TheFirstGameShipsAsOnePlayer) {
+    const TExample e = Examples().at("hello");
+    TTempDir dir;
+    WriteSources(e, dir / "src");
+    WriteFile(dir / "input.txt", e.input);
+    const std::string player = std::string(VESK_BINARY_DIR) + "/veskplay";
+    std::string log;
+    ASSERT_EQ(RunTool("build '" + dir / "src" + "' -o '" + dir / "built" + "' --exe '" + player + "'", &log), 0) << log;
+    ASSERT_EQ(RunTool("build '" + dir / "src" + "' -o '" + dir / "game.dat" + "'", &log), 0) << log;
+    ASSERT_EQ(RunTool("exe '" + player + "' '" + dir / "game.dat" + "' -o '" + dir / "joined" + "'", &log), 0) << log;
+    WriteFile(dir / "libvesk.so", ReadFile(std::string(VESK_BINARY_DIR) + "/libvesk.so"));
+    for (const char* game : {"built", "joined"}) {
+        SCOPED_TRACE(game);
+        const std::string vars = dir / (std::string(game) + ".vars");
+        EXPECT_EQ(Shell("cd '" + dir.Path() + "' && ./" + game + " --headless --frames 200 --input input.txt --dump-vars '" +
+                          vars + "'",
+                      &log),
+                  0)
+            << log;
+        std::map<std::string, std::string> dumped;
+        std::stringstream in(ReadFile(vars));
+        for (std::string l; std::getline(in, l);) {
+            const auto tab = l.find('\t');
+            if (tab != std::string::npos) dumped[l.substr(0, tab)] = l.substr(tab + 1);
+        }
+        ExpectVariables(dumped, e);
+    }
+}
+
+// Every option the guide names is one that the player, `vesk build` or
+// `vesk img` describes in its help.
+TEST(GuideExamples, TheOptionsTheGuideNamesExist) {
+    std::string help, text;
+    Shell(std::string(VESK_BINARY_DIR) + "/veskplay --help", &text);
+    help += text;
+    RunTool("build --help", &text);
+    help += text;
+    RunTool("img --help", &text);
+    help += text;
+    const std::string guide = ReadFile(std::string(VESK_SOURCE_DIR) + "/docs/authoring.md");
+    const std::regex option("(^|[ `])(--[a-z][a-z-]+)");
+    int named = 0;
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), option); it != std::sregex_iterator(); ++it) {
+        EXPECT_TRUE(Names(help, (*it)[2])) << (*it)[2];
+        ++named;
+    }
+    EXPECT_GE(named, 10);
+    // The events of the input script table ("| `30 mousemove 160 120` |").
+    const std::regex event("`\\d+ ([a-z]+)");
+    int events = 0;
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), event); it != std::sregex_iterator(); ++it) {
+        EXPECT_TRUE(Names(help, (*it)[1])) << "input event " << (*it)[1];
+        ++events;
+    }
+    EXPECT_GE(events, 8);
 }
 
 TEST(GuideExamples, ThePropertyIdTableIsThePlayersOwn) {
