@@ -133,15 +133,7 @@ VESK_WIPE_AVX512 void FadeRow512(u32* d, const u32* o, const u32* n, u8* m, cons
     const __m128i add = _mm_set1_epi8(char(level >= 256 ? std::min(255, level - 256) : 0));
     const __m128i sub = _mm_set1_epi8(char(level >= 256 ? 0 : std::min(255, 256 - level)));
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xFF));
-    auto plain = [&](int from, int to) {
-        for (int j = from; j < to; ++j) m[j] = u8(std::clamp(level + g[j] - 256, 0, 255));
-        Blend32Plain(d + from, o + from, n + from, m + from, to - from);
-    };
-    // The vectors start at a cache line of the target: one that straddles
-    // two lines costs about twice as much, and the large surfaces all lie
-    // at the same offset from a line, so the pictures' rows line up too.
-    int i = std::min(w, int((64 - (reinterpret_cast<std::uintptr_t>(d) & 63)) & 63) / 4);
-    plain(0, i);
+    int i = 0;
     for (; i + 16 <= w; i += 16) {
         const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + i));
         const __m128i mv = _mm_subs_epu8(_mm_adds_epu8(gv, add), sub);
@@ -150,7 +142,8 @@ VESK_WIPE_AVX512 void FadeRow512(u32* d, const u32* o, const u32* n, u8* m, cons
         else if (_mm_cmpeq_epi8_mask(mv, full) == 0xFFFF) _mm512_storeu_si512(d + i, _mm512_loadu_si512(n + i));
         else _mm512_storeu_si512(d + i, BlendSixteen(o + i, n + i, mv));
     }
-    plain(i, w);
+    for (int j = i; j < w; ++j) m[j] = u8(std::clamp(level + g[j] - 256, 0, 255));
+    Blend32Plain(d + i, o + i, n + i, m + i, w - i);
 }
 #endif
 
