@@ -51,6 +51,8 @@ const HandWritten kHandWritten[] = {
      [](PixelKernels& to, const PixelKernels& from) { to.bytes32.alpha = from.bytes32.alpha; }},
     {"bytes32.add", KernelLevel::Avx2,
      [](PixelKernels& to, const PixelKernels& from) { to.bytes32.add = from.bytes32.add; }},
+    {"bytes32.gather", KernelLevel::Avx2,
+     [](PixelKernels& to, const PixelKernels& from) { to.bytes32.gather = from.bytes32.gather; }},
 };
 
 bool Runs(const CpuFeatures& f, KernelLevel level) {

@@ -127,9 +127,37 @@ void Add32Avx2(u32* __restrict d, const u32* __restrict s, int n, const RowParam
     if (i < n) Add32(d + i, s + i, n - i, p, c);
 }
 
+// The column gather of stretched draws: where the eight indexes of a step
+// lie within eight pixels from the first (a stretch wider than its source),
+// one load of those pixels and a permute replace eight single loads; the
+// load is masked to the pixels the step reads, so it never reaches past
+// them. Other steps (shrinks, mirrors, rotations) read pixel by pixel, as
+// the plain kernel does; the vector gather instruction measured slower.
+void Gather32Avx2(u32* __restrict d, const u32* __restrict s, const std::int32_t* __restrict index, int n) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        const std::int32_t first = index[i], span = index[i + 7] - first;
+        const __m256i rel = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i)),
+                                             _mm256_set1_epi32(first));
+        const __m256i last = _mm256_set1_epi32(span);
+        // Every index within first .. first + span, span within 0 .. 7.
+        const __m256i out = _mm256_or_si256(_mm256_cmpgt_epi32(rel, last), _mm256_cmpgt_epi32(_mm256_setzero_si256(), rel));
+        if (span >= 0 && span <= 7 && _mm256_testz_si256(out, out)) {
+            const __m256i used = _mm256_cmpgt_epi32(_mm256_add_epi32(last, _mm256_set1_epi32(1)), lanes);
+            const __m256i px = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + first), used);
+            Store(d + i, _mm256_permutevar8x32_epi32(px, rel));
+            continue;
+        }
+        for (int j = i; j < i + kLanes; ++j) d[j] = s[index[j]];
+    }
+    for (; i < n; ++i) d[i] = s[index[i]];
+}
+
 void SpecialiseBytes32(KernelSet<u32>& k) {
     k.alpha = &Alpha32Any;
     k.add = &Add32Avx2;
+    k.gather = &Gather32Avx2;
 }
 
 #else

@@ -1,5 +1,6 @@
 #include "transitions/mask_compose.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "transitions/wide_kernels.h"
@@ -97,6 +98,53 @@ VESK_WIPE_AVX2 void Blend32Wide(u32* d, const u32* o, const u32* n, const u8* m,
     }
     Blend32Plain(d + i, o + i, n + i, m + i, k - i);
 }
+
+// The same with AVX-512, sixteen pixels to a vector: the high bit of the
+// weight and the masks 0 and 255 are mask registers, so the exact ends cost
+// two masked moves instead of a test and two byte blends.
+VESK_WIPE_AVX512 inline __m512i BlendSixteen(const u32* o, const u32* n, __m128i m) {
+    // Each mask byte repeated over its pixel's four bytes.
+    const __m512i fourOf = _mm512_setr4_epi32(0, 0x04040404, 0x08080808, 0x0C0C0C0C);
+    const __m512i full = _mm512_set1_epi8(char(0xFF)), zero = _mm512_setzero_si512();
+    const __m512i wv = _mm512_shuffle_epi8(_mm512_maskz_cvtepu8_epi32(0xFFFF, m), fourOf);
+    const __m512i iv = _mm512_xor_si512(wv, full);
+    const __m512i ov = _mm512_loadu_si512(o);
+    const __m512i nv = _mm512_loadu_si512(n);
+    const __m512i lo = _mm512_maddubs_epi16(_mm512_unpacklo_epi8(nv, ov), _mm512_unpacklo_epi8(wv, iv));
+    const __m512i hi = _mm512_maddubs_epi16(_mm512_unpackhi_epi8(nv, ov), _mm512_unpackhi_epi8(wv, iv));
+    const __m512i part = _mm512_packs_epi16(_mm512_srai_epi16(lo, 8), _mm512_srai_epi16(hi, 8));
+    __m512i r = _mm512_add_epi8(part, _mm512_mask_blend_epi8(_mm512_movepi8_mask(wv), ov, nv));
+    r = _mm512_mask_mov_epi8(r, _mm512_cmpeq_epi8_mask(wv, zero), ov);
+    return _mm512_mask_mov_epi8(r, _mm512_cmpeq_epi8_mask(wv, full), nv);
+}
+
+VESK_WIPE_AVX512 void Blend32Wide512(u32* d, const u32* o, const u32* n, const u8* m, int k) {
+    int i = 0;
+    for (; i + 16 <= k; i += 16)
+        _mm512_storeu_si512(d + i, BlendSixteen(o + i, n + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i))));
+    Blend32Plain(d + i, o + i, n + i, m + i, k - i);
+}
+
+// The mask fade's row in one pass: the mask of sixteen pixels is made from
+// their grey levels with a saturating add or subtract, written, and used at
+// once, so the grey levels are read while the pictures are; whole vectors
+// of 0 or 255 copy one picture.
+VESK_WIPE_AVX512 void FadeRow512(u32* d, const u32* o, const u32* n, u8* m, const u8* g, int w, int level) {
+    const __m128i add = _mm_set1_epi8(char(level >= 256 ? std::min(255, level - 256) : 0));
+    const __m128i sub = _mm_set1_epi8(char(level >= 256 ? 0 : std::min(255, 256 - level)));
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xFF));
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+        const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + i));
+        const __m128i mv = _mm_subs_epu8(_mm_adds_epu8(gv, add), sub);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m + i), mv);
+        if (_mm_cmpeq_epi8_mask(mv, zero) == 0xFFFF) _mm512_storeu_si512(d + i, _mm512_loadu_si512(o + i));
+        else if (_mm_cmpeq_epi8_mask(mv, full) == 0xFFFF) _mm512_storeu_si512(d + i, _mm512_loadu_si512(n + i));
+        else _mm512_storeu_si512(d + i, BlendSixteen(o + i, n + i, mv));
+    }
+    for (int j = i; j < w; ++j) m[j] = u8(std::clamp(level + g[j] - 256, 0, 255));
+    Blend32Plain(d + i, o + i, n + i, m + i, w - i);
+}
 #endif
 
 // ---- Runs. ----
@@ -170,7 +218,8 @@ void ComposeRow(u32* d, const u32* o, const u32* n, const u8* m, int w, bool two
     }
     auto* blend = Blend32Plain;
 #if VESK_WIPE_HAS_AVX2
-    if (UseWideKernels()) blend = Blend32Wide;
+    if (UseAvx512Kernels()) blend = Blend32Wide512;
+    else if (UseWideKernels()) blend = Blend32Wide;
 #endif
     ComposeRuns(d, o, n, m, w, blend);
 }
@@ -178,6 +227,22 @@ void ComposeRow(u32* d, const u32* o, const u32* n, const u8* m, int w, bool two
 void ComposeRow(u16* d, const u16* o, const u16* n, const u8* m, int w, bool twoLevel, const Fields16& f) {
     if (twoLevel) ComposeRunsWith(d, o, n, m, w, Select{});
     else ComposeRunsWith(d, o, n, m, w, Blend16{f});
+}
+
+bool HasFadeRow() {
+#if VESK_WIPE_HAS_AVX2
+    return UseAvx512Kernels();
+#else
+    return false;
+#endif
+}
+
+void FadeRow(u32* d, const u32* o, const u32* n, u8* m, const u8* g, int w, int level) {
+#if VESK_WIPE_HAS_AVX2
+    FadeRow512(d, o, n, m, g, w, level);
+#else
+    (void)d, (void)o, (void)n, (void)m, (void)g, (void)w, (void)level;
+#endif
 }
 
 }  // namespace vesk::wipe

@@ -12,4 +12,14 @@ bool UseWideKernels() {
 #endif
 }
 
+bool UseAvx512Kernels() {
+#if VESK_WIPE_HAS_AVX2
+    if (!pixel::CpuHasAvx512()) return false;
+    const pixel::PixelKernels* k = &pixel::Kernels();
+    return k != &pixel::BaselineKernels() && k != &pixel::Avx2Kernels();
+#else
+    return false;
+#endif
+}
+
 }  // namespace vesk::wipe

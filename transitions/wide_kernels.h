@@ -8,6 +8,12 @@ namespace vesk::wipe {
 // measures the plain builds of these loops as well.
 bool UseWideKernels();
 
+// Whether they run their AVX-512 builds where they have one: when the
+// processor has AVX-512 (F, BW, VL, DQ) and the surfaces use the kernels
+// chosen for it, so a test or a benchmark that picks the AVX2 set checks
+// and measures the AVX2 builds.
+bool UseAvx512Kernels();
+
 }  // namespace vesk::wipe
 
 // A row loop is a functor whose call operator is marked VESK_WIPE_INLINE;
@@ -17,10 +23,12 @@ bool UseWideKernels();
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define VESK_WIPE_HAS_AVX2 1
 #define VESK_WIPE_AVX2 __attribute__((target("avx2")))
+#define VESK_WIPE_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512dq")))
 #define VESK_WIPE_INLINE inline __attribute__((always_inline))
 #else
 #define VESK_WIPE_HAS_AVX2 0
 #define VESK_WIPE_AVX2
+#define VESK_WIPE_AVX512
 #define VESK_WIPE_INLINE inline
 #endif
 

@@ -27,6 +27,8 @@ bool TWipeMask::BuildMask() { return false; }
 
 void TWipeMask::FillMaskRows(int, int) {}
 
+bool TWipeMask::ComposeRow32(int, std::uint32_t*, const std::uint32_t*, const std::uint32_t*) { return false; }
+
 bool TWipeMask::MaskFits() const {
     return Mask.Width() == Width() && Mask.Height() == MaskHeight() && Mask.BitCount() == 8;
 }
@@ -64,10 +66,11 @@ void TWipeMask::Compose() {
         if (mh == h) FillMaskRows(y0, y1);
         for (int y = y0; y < y1; ++y) {
             const std::uint8_t* m = mask.Row(y % mh);
-            if (BitCount() == 32)
-                wipe::ComposeRow(frames.Target<std::uint32_t>(y), frames.Old<std::uint32_t>(y),
-                                 frames.New<std::uint32_t>(y), m, w, twoLevel);
-            else
+            if (BitCount() == 32) {
+                auto* d = frames.Target<std::uint32_t>(y);
+                const std::uint32_t *o = frames.Old<std::uint32_t>(y), *n = frames.New<std::uint32_t>(y);
+                if (mh != h || !ComposeRow32(y, d, o, n)) wipe::ComposeRow(d, o, n, m, w, twoLevel);
+            } else
                 wipe::ComposeRow(frames.Target<std::uint16_t>(y), frames.Old<std::uint16_t>(y),
                                  frames.New<std::uint16_t>(y), m, w, twoLevel, f);
         }

@@ -39,6 +39,9 @@ protected:
     // only settles the level) has each band of rows still in the cache
     // when it is composed. The others build the whole mask in BuildMask.
     virtual void FillMaskRows(int from, int to);
+    // Called for each 32-bit row after FillMaskRows: a kind that composes
+    // the row itself in the same pass as it makes the mask row answers true.
+    virtual bool ComposeRow32(int y, std::uint32_t* d, const std::uint32_t* o, const std::uint32_t* n);
 
     // A mask row for writing, 0 <= y < MaskHeight().
     std::uint8_t* MaskRow(int y) { return Mask.ScanLine(y); }

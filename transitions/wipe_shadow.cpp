@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "transitions/mask_compose.h"
 #include "transitions/wide_kernels.h"
 #include "transitions/wipe_math.h"
 
@@ -43,14 +44,24 @@ bool TWipeShadow::BuildMask() {
     return true;
 }
 
+bool TWipeShadow::Uniform(int y) const {
+    return level_ + grey_.RowMax[std::size_t(y)] <= 256 || level_ + grey_.RowMin[std::size_t(y)] >= 511;
+}
+
 void TWipeShadow::FillMaskRows(int from, int to) {
     const int w = Width();
+    fused_ = BitCount() == 32 && wipe::HasFadeRow();
     for (int y = from; y < std::min(to, grey_.Height); ++y) {
         std::uint8_t* row = MaskRow(y);
-        if (level_ + grey_.RowMax[std::size_t(y)] <= 256) std::memset(row, 0, std::size_t(w));
-        else if (level_ + grey_.RowMin[std::size_t(y)] >= 511) std::memset(row, 255, std::size_t(w));
-        else wipe::RunRow(RampRow{}, row, grey_.Row(y), w, level_);
+        if (Uniform(y)) std::memset(row, level_ + grey_.RowMax[std::size_t(y)] <= 256 ? 0 : 255, std::size_t(w));
+        else if (!fused_) wipe::RunRow(RampRow{}, row, grey_.Row(y), w, level_);
     }
+}
+
+bool TWipeShadow::ComposeRow32(int y, std::uint32_t* d, const std::uint32_t* o, const std::uint32_t* n) {
+    if (!fused_ || y >= grey_.Height || Uniform(y)) return false;
+    wipe::FadeRow(d, o, n, MaskRow(y), grey_.Row(y), Width(), level_);
+    return true;
 }
 
 }  // namespace vesk

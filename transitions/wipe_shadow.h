@@ -17,8 +17,12 @@ public:
 
 protected:
     void FillMaskRows(int from, int to) override;
+    bool ComposeRow32(int y, std::uint32_t* d, const std::uint32_t* o, const std::uint32_t* n) override;
 
 private:
+    // Rows all of whose mask is one value are filled, not ramped.
+    bool Uniform(int y) const;
+    bool fused_ = false;  // mixed 32-bit rows are made by wipe::FadeRow
     wipe::TGreyMask grey_;
     int level_ = 0;  // Position * 512 / Duration of the mask being built
 };

@@ -132,6 +132,39 @@ VESK_WIPE_AVX2 void ColumnRowsWide(std::uint32_t* out, std::int32_t outStride, c
         }
     }
 }
+
+// Sixteen columns at a time with AVX-512: the inside, the black part and
+// the end of a row are mask registers, so the target is read only where it
+// keeps its pixels and the tail of a row is one masked step of the same
+// arithmetic.
+VESK_WIPE_AVX512 void ColumnRows512(std::uint32_t* out, std::int32_t outStride, const std::uint32_t* in,
+                                    std::int32_t stride, int height, int n, const TColumnRun& r) {
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i zero = _mm512_setzero_si512(), strideV = _mm512_set1_epi32(stride);
+    for (int y = 0; y < height; ++y, out += outStride) {
+        const __m512i yv = _mm512_set1_epi32(y);
+        for (int k = 0; k < n; k += 16) {
+            const __mmask16 cols = n - k >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - k)) - 1);
+            const std::size_t i = std::size_t(k);
+            const __m512i j = _mm512_sub_epi32(yv, _mm512_maskz_loadu_epi32(cols, r.top.data() + i));
+            const __mmask16 inside = _mm512_mask_cmpge_epi32_mask(cols, j, zero) &
+                                     _mm512_cmplt_epi32_mask(j, _mm512_maskz_loadu_epi32(cols, r.length.data() + i));
+            // The target keeps its pixels from `end` down, black above.
+            const __mmask16 keep =
+                _mm512_mask_cmpge_epi32_mask(cols & ~inside, yv, _mm512_maskz_loadu_epi32(cols, r.end.data() + i));
+            const __m512i outside = _mm512_maskz_loadu_epi32(keep, out + k);
+            __m512i v = outside;
+            if (inside) {
+                const __m512i step = _mm512_maskz_loadu_epi32(cols, r.step.data() + i);
+                const __m512i row = _mm512_maskz_srai_epi32(inside, _mm512_mullo_epi32(j, step), 16);
+                const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(row, strideV),
+                                                    _mm512_add_epi32(lanes, _mm512_set1_epi32(k)));
+                v = _mm512_mask_i32gather_epi32(outside, inside, at, in, 4);
+            }
+            _mm512_mask_storeu_epi32(out + k, cols, v);
+        }
+    }
+}
 #endif
 
 template <class P>
@@ -139,6 +172,10 @@ void ColumnRows(P* out, std::int32_t outStride, const P* in, std::int32_t stride
                 const TColumnRun& r) {
 #if VESK_WIPE_HAS_AVX2
     if constexpr (sizeof(P) == 4) {
+        if (wipe::UseAvx512Kernels()) {
+            ColumnRows512(out, outStride, in, stride, height, n, r);
+            return;
+        }
         if (wipe::UseWideKernels()) {
             ColumnRowsWide(out, outStride, in, stride, height, n, r);
             return;

@@ -70,6 +70,12 @@ void CompareSets(const KernelSet<P>& a, const KernelSet<P>& b, const Channels& c
         run("sub value", [&](const KernelSet<P>& k, P* d) { k.subValue(d, n, s[weight], c); });
         run("key copy", [&](const KernelSet<P>& k, P* d) { k.keyCopy(d, s.data(), n, s[weight]); });
         run("gather", [&](const KernelSet<P>& k, P* d) { k.gather(d, s.data(), index.data(), n); });
+        // The columns of a widening stretch (1 to 256 pixels out per source
+        // pixel) ending at the row's last pixel, with a mirrored stretch.
+        std::vector<std::int32_t> widened(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            widened[std::size_t(i)] = i >= 300 && i < 400 ? 700 - i : (n - 1) - (((n - 1 - i) * (1 + weight)) >> 8);
+        run("gather widened", [&](const KernelSet<P>& k, P* d) { k.gather(d, s.data(), widened.data(), n); });
         run("reverse", [&](const KernelSet<P>& k, P* d) { k.reverse(d, s.data(), n); });
     }
 }
@@ -234,7 +240,9 @@ TEST(PixelKernels, EachOperationTakesTheBestKernelTheProcessorRuns) {
     const TCase cases[] = {
         {"neither", {false, false}, {{"*", L::Baseline}}},
         {"AVX2 only", {true, false}, {{"*", L::Avx2}}},
-        {"AVX-512", {true, true}, {{"*", L::Avx512}, {"bytes32.alpha", L::Avx2}, {"bytes32.add", L::Avx2}}},
+        {"AVX-512",
+         {true, true},
+         {{"*", L::Avx512}, {"bytes32.alpha", L::Avx2}, {"bytes32.add", L::Avx2}, {"bytes32.gather", L::Avx2}}},
         // Not a real processor; the hand-written kernels need AVX2.
         {"AVX-512 without AVX2", {false, true}, {{"*", L::Avx512}}},
     };
@@ -251,13 +259,15 @@ TEST(PixelKernels, EachOperationTakesTheBestKernelTheProcessorRuns) {
         return level == L::Avx512 ? Avx512Kernels() : level == L::Avx2 ? Avx2Kernels() : BaselineKernels();
     };
     const PixelKernels& widest = set(choices.front().level);
-    L alpha = choices.front().level, add = alpha;
+    L alpha = choices.front().level, add = alpha, gather = alpha;
     for (const KernelChoice& k : choices) {
         if (std::string(k.operation) == "bytes32.alpha") alpha = k.level;
         if (std::string(k.operation) == "bytes32.add") add = k.level;
+        if (std::string(k.operation) == "bytes32.gather") gather = k.level;
     }
     EXPECT_EQ(in.bytes32.alpha, set(alpha).bytes32.alpha);
     EXPECT_EQ(in.bytes32.add, set(add).bytes32.add);
+    EXPECT_EQ(in.bytes32.gather, set(gather).bytes32.gather);
     EXPECT_EQ(in.bytes32.masked, widest.bytes32.masked);
     EXPECT_EQ(in.fields16.alpha, widest.fields16.alpha);
     EXPECT_EQ(in.rotateIndex, widest.rotateIndex);

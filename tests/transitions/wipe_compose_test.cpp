@@ -81,15 +81,24 @@ protected:
     }
     void TearDown() override { pixel::UseKernels(nullptr); }
 
+    // The kernels chosen for this processor, and the AVX2 set as well where
+    // the choice takes the AVX-512 builds.
+    static std::vector<const pixel::PixelKernels*> WideSets() {
+        std::vector<const pixel::PixelKernels*> sets{nullptr};
+        if (pixel::CpuHasAvx512()) sets.push_back(&pixel::Avx2Kernels());
+        return sets;
+    }
+
     template <class Run>
     static void Both(Run&& run) {
         std::mt19937 random(5);
         for (int n = 1; n <= 80; ++n) {
             pixel::UseKernels(&pixel::BaselineKernels());
             const auto plain = run(n, std::mt19937(random));
-            pixel::UseKernels(nullptr);
-            const auto wide = run(n, std::mt19937(random));
-            ASSERT_EQ(plain, wide) << "row of " << n;
+            for (const pixel::PixelKernels* set : WideSets()) {
+                pixel::UseKernels(set);
+                ASSERT_EQ(plain, run(n, std::mt19937(random))) << "row of " << n << ", " << pixel::Kernels().name;
+            }
             random.discard(1);
         }
     }
@@ -171,16 +180,20 @@ TEST_F(WideRows, SpotAndMaskGreyRows) {
         }
 }
 
-// Whole steps of the kinds with AVX2 builds of their own (the gathers of the
-// column twist and of the ripple) draw the plain builds' frames on noise
-// pictures of odd sizes, where every row has vector-sized runs and tails.
+// Whole steps of the kinds with wide builds of their own (the gathers of the
+// column twist and of the ripple, the mask fade's one-pass rows over a
+// mask picture) draw the plain builds' frames on noise pictures of odd
+// sizes, where every row has vector-sized runs and tails.
 TEST_F(WideRows, GatheringKindsDrawThePlainFrames) {
     struct TCase {
         int kind;
         std::optional<std::int32_t> param0;
     };
-    const TCase cases[] = {{WP_TWISTV, {}}, {WP_TWISTH, {}}, {WP_RIPPLE, {}}, {WP_RIPPLE, -9}, {WP_RIPPLE, 30}};
-    auto frames = [](const TCase& c, int w, int h, std::uint8_t flag) {
+    const TCase cases[] = {{WP_TWISTV, {}},  {WP_TWISTH, {}},  {WP_RIPPLE, {}},
+                           {WP_RIPPLE, -9}, {WP_RIPPLE, 30}, {WP_MASKFADE, {}}};
+    TMemoryMaskSource source;
+    source.Files["mask.png"] = PngFile(77, 40, 8, MaskGrey);
+    auto frames = [&source](const TCase& c, int w, int h, std::uint8_t flag) {
         TWipeRun run(w, h, 32);
         std::mt19937 random(3);
         for (TDIBX* s : {run.target.get(), run.old.get(), run.nw.get()})
@@ -189,6 +202,8 @@ TEST_F(WideRows, GatheringKindsDrawThePlainFrames) {
         TWipeRun::TSetup setup;
         setup.flag = flag;
         setup.param0 = c.param0;
+        setup.maskName = "mask.png";
+        setup.source = &source;
         run.Start(c.kind, setup);
         std::vector<std::uint32_t> out;
         for (const int position : {90, 250, 410, 560, 730, 880}) {
@@ -203,9 +218,11 @@ TEST_F(WideRows, GatheringKindsDrawThePlainFrames) {
             for (const std::uint8_t flag : {0, 1}) {
                 pixel::UseKernels(&pixel::BaselineKernels());
                 const auto plain = frames(c, w, h, flag);
-                pixel::UseKernels(nullptr);
-                EXPECT_EQ(plain, frames(c, w, h, flag))
-                    << WipeKinds()[std::size_t(c.kind)].Name << " " << w << "x" << h << " flag " << int(flag);
+                for (const pixel::PixelKernels* set : WideSets()) {
+                    pixel::UseKernels(set);
+                    EXPECT_EQ(plain, frames(c, w, h, flag)) << WipeKinds()[std::size_t(c.kind)].Name << " " << w << "x"
+                                                            << h << " flag " << int(flag) << ", " << pixel::Kernels().name;
+                }
             }
 }
 
