@@ -29,6 +29,17 @@ int Usage() {
     return 2;
 }
 
+// The build goes on, but what a source holds that Shift-JIS cannot is lost
+// in the game: the author is told where.
+std::string ReadSource(const std::string& src, const std::string& rel) {
+    std::string text = ReadFile(src + rel);
+    for (const TUnencodableLine& line : UnencodableLines(text))
+        std::fprintf(stderr, "vesk build: %s:%d: warning: %s\n", rel.c_str(), line.Number,
+                     line.Utf8 ? ("text that Shift-JIS cannot hold becomes '?': '" + line.Text + "'").c_str()
+                               : "the line is not UTF-8");
+    return text;
+}
+
 int Build(const std::vector<std::string>& args) {
     std::string src, out, exe;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -45,7 +56,7 @@ int Build(const std::vector<std::string>& args) {
         return 1;
     }
 
-    TProjectSettings project = ParseProjectText(src + kProjectSource, ReadFile(src + kProjectSource));
+    TProjectSettings project = ParseProjectText(src + kProjectSource, ReadSource(src, kProjectSource));
     std::vector<std::string> files;
     ListFiles(src, "", files);
 
@@ -60,7 +71,7 @@ int Build(const std::vector<std::string>& args) {
             continue;
         }
         const std::string pageName = VirtualName(rel.substr(0, rel.size() - 4));
-        pages.push_back(std::make_unique<TPageSourceText>(ScanPageSource(src + rel, pageName, ReadFile(src + rel))));
+        pages.push_back(std::make_unique<TPageSourceText>(ScanPageSource(src + rel, pageName, ReadSource(src, rel))));
         labels[pageName] = pages.back().get();
     }
 
@@ -72,7 +83,9 @@ int Build(const std::vector<std::string>& args) {
         content["vesk.vkp"] = s.AsString();
     }
     for (const auto& p : pages) {
-        auto page = BuildPage(*p, labels);
+        std::vector<std::string> warnings;
+        auto page = BuildPage(*p, labels, &warnings);
+        for (const std::string& w : warnings) std::fprintf(stderr, "vesk build: %s\n", w.c_str());
         TMemoryStream s;
         page->SaveToStream(s);
         content[p->PageName] = s.AsString();
@@ -88,7 +101,7 @@ int Build(const std::vector<std::string>& args) {
     for (const std::string& rel : others) {
         // Preview menu data files are built from their text description.
         if (EndsWith(rel, kPrevMenuSuffix))
-            content[VirtualName(rel.substr(0, rel.size() - 4))] = BuildPrevMenu(src + rel, ReadFile(src + rel));
+            content[VirtualName(rel.substr(0, rel.size() - 4))] = BuildPrevMenu(src + rel, ReadSource(src, rel));
         else
             content[VirtualName(rel)] = ReadFile(src + rel);
     }

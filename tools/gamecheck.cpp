@@ -155,8 +155,9 @@ private:
     }
 
     // A build error is "file:line: message" already; it is kept as it is.
-    void AddError(const std::string& file, const std::exception& e) {
-        const std::string text = TerminalText(e.what());
+    void AddError(const std::string& file, const std::exception& e) { AddBuildMessage(file, TerminalText(e.what())); }
+
+    void AddBuildMessage(const std::string& file, const std::string& text) {
         const std::string head = folder_ + file + ":";
         if (text.rfind(head, 0) == 0) {
             const std::size_t colon = text.find(':', head.size());
@@ -183,20 +184,9 @@ private:
     }
 
     void CheckEncoding(const std::string& rel, const std::string& utf8) {
-        int lineNo = 0;
-        std::size_t start = 0;
-        while (start <= utf8.size()) {
-            std::size_t end = utf8.find('\n', start);
-            if (end == std::string::npos) end = utf8.size();
-            const std::string line = utf8.substr(start, end - start);
-            ++lineNo;
-            if (!IsValidUtf8(line)) {
-                Add(rel, lineNo, "the line is not UTF-8");
-            } else if (SjisToUtf8(Utf8ToSjis(line)) != line) {
-                Add(rel, lineNo, "text that Shift-JIS cannot hold: '" + line + "'");
-            }
-            start = end + 1;
-        }
+        for (const TUnencodableLine& line : UnencodableLines(utf8))
+            Add(rel, line.Number,
+                line.Utf8 ? "text that Shift-JIS cannot hold: '" + line.Text + "'" : "the line is not UTF-8");
     }
 
     void ScanPage(const std::string& rel, const std::string& utf8) {
@@ -214,7 +204,9 @@ private:
 
     void BuildOne(TPageEntry& entry, const TLabelIndex& labels) {
         try {
-            entry.Page = BuildPage(*entry.Text, labels);
+            std::vector<std::string> warnings;
+            entry.Page = BuildPage(*entry.Text, labels, &warnings);
+            for (const std::string& w : warnings) AddBuildMessage(entry.File, w);
         } catch (const std::exception& e) {
             AddError(entry.File, e);
         }

@@ -559,7 +559,34 @@ TPageSourceText ScanPageSource(const std::string& fileName, const std::string& p
     return src;
 }
 
-std::unique_ptr<TPage> BuildPage(const TPageSourceText& src, const TLabelIndex& labels) {
+namespace {
+
+// A page stores one property mask per command kind, so a size one creation
+// command sets is stored for every command of its kind in the page; those
+// that leave it out take 0 for it, and a picture that would have had its
+// own size gets none. The author is told where.
+void WarnOfSizesTakenFromOthers(const TPageSourceText& src, const TPage& page, const std::vector<TCommandLine>& lines,
+                                std::vector<std::string>& warnings) {
+    for (const int p : {PR_WIDTH, PR_HEIGHT}) {
+        std::map<int, int> firstSetter;  // kind -> line that sets the size
+        for (std::size_t i = 0; i < page.Commands.size(); ++i)
+            if (auto* comp = dynamic_cast<TComComponent*>(page.Commands[i].get()))
+                if (comp->Props[p] && comp->Props[p]->Count()) firstSetter.emplace(comp->Kind(), lines[i].lineNo);
+        for (std::size_t i = 0; i < page.Commands.size(); ++i) {
+            auto* comp = dynamic_cast<TComComponent*>(page.Commands[i].get());
+            if (!comp || (comp->Props[p] && comp->Props[p]->Count()) || !MaskHas(page.Masks[comp->Kind()], p)) continue;
+            const auto setter = firstSetter.find(comp->Kind());
+            if (setter == firstSetter.end()) continue;
+            warnings.push_back(src.FileName + ":" + std::to_string(lines[i].lineNo) + ": warning: " +
+                               CommandKindName(comp->Kind()) + " leaves out '" + PropKey(p) + "', which line " +
+                               std::to_string(setter->second) + " sets for its kind in this page: here it takes 0");
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TPage> BuildPage(const TPageSourceText& src, const TLabelIndex& labels, std::vector<std::string>* warnings) {
     TDirectives d;
     const std::vector<TCommandLine> lines = SplitCommands(src, d);
     auto page = std::make_unique<TPage>(src.PageName);
@@ -695,6 +722,7 @@ std::unique_ptr<TPage> BuildPage(const TPageSourceText& src, const TLabelIndex& 
                 if (comp->Props[p] && comp->Props[p]->Count() && !MaskHas(page->Masks[comp->Kind()], p))
                     throw TSourceError(src.FileName, lines[i].lineNo,
                                        "property '" + PropKey(p) + "' is not in the %mask of " + CommandKindName(comp->Kind()));
+    if (warnings) WarnOfSizesTakenFromOthers(src, *page, lines, *warnings);
     return page;
 }
 

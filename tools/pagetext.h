@@ -26,8 +26,11 @@ using TLabelIndex = std::map<std::string, const TPageSourceText*>;
 TPageSourceText ScanPageSource(const std::string& fileName, const std::string& pageName, const std::string& utf8);
 // Compiles a scanned page. Jump, call and reset targets written as a label
 // are looked up in labels (a page outside it may only be targeted by
-// index). Raises TSourceError ("file:line: message").
-std::unique_ptr<TPage> BuildPage(const TPageSourceText& source, const TLabelIndex& labels);
+// index). Raises TSourceError ("file:line: message"). What builds but is
+// likely not what the author meant goes into warnings, when given, as
+// "file:line: message" lines.
+std::unique_ptr<TPage> BuildPage(const TPageSourceText& source, const TLabelIndex& labels,
+                                 std::vector<std::string>* warnings = nullptr);
 
 // The first label of each command index (later labels of the same name are
 // never reached by name), Shift-JIS names.

@@ -30,4 +30,19 @@ std::string VirtualName(const std::string& rel) {
     return v;
 }
 
+std::vector<TUnencodableLine> UnencodableLines(const std::string& utf8) {
+    std::vector<TUnencodableLine> out;
+    int number = 0;
+    for (std::size_t start = 0; start <= utf8.size();) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string::npos) end = utf8.size();
+        std::string line = utf8.substr(start, end - start);
+        ++number;
+        const bool valid = IsValidUtf8(line);
+        if (!valid || SjisToUtf8(Utf8ToSjis(line)) != line) out.push_back({number, std::move(line), valid});
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace vesk::tool

@@ -18,4 +18,13 @@ void ListFiles(const std::string& folder, const std::string& rel, std::vector<st
 // The virtual (Shift-JIS, "\"-separated) name of a relative path.
 std::string VirtualName(const std::string& rel);
 
+// A line of a UTF-8 source that does not come through Shift-JIS whole:
+// its number (from 1), its text, and whether it is UTF-8 at all.
+struct TUnencodableLine {
+    int Number = 0;
+    std::string Text;
+    bool Utf8 = true;
+};
+std::vector<TUnencodableLine> UnencodableLines(const std::string& utf8);
+
 }  // namespace vesk::tool

@@ -59,6 +59,10 @@ TEST(VeskCheck, EachFaultIsReportedAtItsLine) {
         {"Caption text: \"顔😀\"", "start.vks.txt:8: text that Shift-JIS cannot hold: 'Caption text: \"顔😀\"'"},
         {"Calc n = NoSuchFunction(1)", "start.vks.txt:8: \"NoSuchFunction\" 関数名がありません"},
         {"BoxNew colour: 1", "start.vks.txt:8: unknown field 'colour'"},
+        // The page keeps one property mask per kind: the picture of line 2
+        // would lose its own width.
+        {"ImgNew source: \"bg.fnk\" width: 40",
+         "start.vks.txt:2: warning: ImgNew leaves out 'width', which line 8 sets for its kind in this page: here it takes 0"},
     };
     for (const auto& c : cases) {
         vesk::test::TTempDir dir;

@@ -39,4 +39,17 @@ TEST(TerminalText, BuildErrorsQuoteTheSourceAndTheEnginesMessageInUtf8) {
     EXPECT_NE(out.find("start.vks.txt:2: 構文エラー in 'x = (\"日本\" ++'"), std::string::npos) << out;
 }
 
+// Text Shift-JIS cannot hold still builds, but the author hears where it
+// was lost.
+TEST(TerminalText, BuildWarnsOfTextShiftJisCannotHold) {
+    vesk::test::TTempDir dir;
+    std::ofstream(dir / "vesk.vkp.txt") << "title: t\nstart: start.vks\n";
+    std::ofstream(dir / "start.vks.txt") << "VarNew x kind: str init: \"\"\nCalc x = \"顔😀\"\n";
+    std::string out;
+    EXPECT_EQ(Vesk("build '" + dir.Path() + "' -o '" + (dir / "g.dat") + "'", out), 0);
+    EXPECT_NE(out.find("start.vks.txt:2: warning: text that Shift-JIS cannot hold becomes '?': 'Calc x = \"顔😀\"'"),
+              std::string::npos) << out;
+    EXPECT_EQ(out.find("start.vks.txt:1:"), std::string::npos) << out;
+}
+
 }  // namespace vesk::tool::test
