@@ -365,6 +365,24 @@ std::string OpListToText(const TVeskParser& list) {
     return OpListToRaw(list);
 }
 
+namespace {
+
+// "!" is no operator of expressions, yet "x != 3" compiles (as "x !" = 3)
+// and means nothing an author meant: refused outside quoted text.
+void RefuseExclamation(const std::string& text) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') quoted = !quoted;
+        else if (quoted && text[i] == '\\') ++i;
+        else if (!quoted && text[i] == '!')
+            throw EVeskError(i + 1 < text.size() && text[i + 1] == '='
+                                 ? "'!=' is not an operator: write '<>' for 'not equal'"
+                                 : "'!' is not an operator: write '== FALSE' for 'not'");
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<TVeskParser> TextToOpList(const std::string& utf8) {
     std::size_t b = 0, e = utf8.size();
     while (b < e && (utf8[b] == ' ' || utf8[b] == '\t')) ++b;
@@ -374,6 +392,7 @@ std::unique_ptr<TVeskParser> TextToOpList(const std::string& utf8) {
     if (text.rfind("@ops{", 0) == 0) return ParseRaw(text);
     auto list = std::make_unique<TVeskParser>();
     try {
+        RefuseExclamation(text);
         CompileExpression(Utf8ToSjis(text), *list);
     } catch (const EVeskError& e) {
         throw EVeskError(std::string(e.what()) + " in '" + Utf8ToSjis(text) + "'");

@@ -43,7 +43,7 @@ TEST(VeskCheck, ACleanGameHasNothingToReport) {
 TEST(VeskCheck, EachFaultIsReportedAtItsLine) {
     struct {
         const char* fault;     // added as line 8 of the start page
-        const char* expected;  // the report
+        const char* expected;  // the report; none for a line that is no fault
     } cases[] = {
         {"Call gone.vks#0", "start.vks.txt:8: page 'gone.vks' is not among the pages"},
         {"Jump ev.vks#40", "start.vks.txt:8: page index 40 lies past the end of 'ev.vks'"},
@@ -59,6 +59,9 @@ TEST(VeskCheck, EachFaultIsReportedAtItsLine) {
         {"Caption text: \"顔😀\"", "start.vks.txt:8: text that Shift-JIS cannot hold: 'Caption text: \"顔😀\"'"},
         {"Calc n = NoSuchFunction(1)", "start.vks.txt:8: \"NoSuchFunction\" 関数名がありません"},
         {"BoxNew colour: 1", "start.vks.txt:8: unknown field 'colour'"},
+        {"Wait n != 3", "start.vks.txt:8: '!=' is not an operator: write '<>' for 'not equal' in 'n != 3'"},
+        {"Wait !@LClick", "start.vks.txt:8: '!' is not an operator: write '== FALSE' for 'not' in '!@LClick'"},
+        {"Calc n = Length(\"a!=b\") + 1", nullptr},
         // The page keeps one property mask per kind: the picture of line 2
         // would lose its own width.
         {"ImgNew source: \"bg.fnk\" width: 40",
@@ -68,6 +71,10 @@ TEST(VeskCheck, EachFaultIsReportedAtItsLine) {
         vesk::test::TTempDir dir;
         WriteGame(dir, std::string(c.fault) + "\n");
         std::string out;
+        if (!c.expected) {  // no fault after all
+            EXPECT_EQ(Vesk("check '" + dir.Path() + "'", out), 0) << c.fault << "\n" << out;
+            continue;
+        }
         EXPECT_EQ(Vesk("check '" + dir.Path() + "'", out), 1) << c.fault;
         EXPECT_EQ(out.rfind(c.expected, 0), 0u) << c.fault << "\n" << out;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.fault << "\n" << out;
