@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFrames = 4000;
+constexpr int kFrames = 4440;
 
 // A frame of the run and its golden picture (relative to the source root).
 struct TKeyFrame {
@@ -41,10 +41,10 @@ constexpr TKeyFrame kKeyFrames[] = {
     {1370, "tests/games/demo_golden/save.png"},             // the save screen
     {1760, "tests/games/demo_golden/backlog.png"},          // a page back in the backlog
     {2250, "tests/games/demo_golden/menu.png"},             // the choice
-    {3080, "docs/shots/demo-load.png"},                     // slot 1's caption
-    {3130, "tests/games/demo_golden/loaded.png"},           // back on the saved page
-    {3490, "tests/games/demo_golden/unread_not_skipped.png"},  // Ctrl held on a new page
-    {3990, "tests/games/demo_golden/ending_night.png"},     // the second ending's card
+    {3410, "docs/shots/demo-load.png"},                     // slot 1's caption
+    {3460, "tests/games/demo_golden/loaded.png"},           // back on the saved page
+    {3820, "tests/games/demo_golden/unread_not_skipped.png"},  // Ctrl held on a new page
+    {4430, "tests/games/demo_golden/ending_night.png"},     // the second ending's card
 };
 
 std::string Source(const std::string& relative) { return std::string(VESK_SOURCE_DIR) + "/" + relative; }
@@ -106,7 +106,7 @@ TEST(GameDemo, ThePlaythroughReachesBothEndingsWithItsGoldenFrames) {
     EXPECT_EQ(r.vars.at("shone"), "3\tTRUE");
     EXPECT_EQ(r.vars.at("saved"), "1\t1");
     // Both endings seen; the second run took the menu's second item, which
-    // the keys chose at frame 3288: only the skip of the read pages brings
+    // the keys chose at frame 3610: only the skip of the read pages brings
     // the menu there in time.
     EXPECT_EQ(r.vars.at("endings"), "4\tAB");
     EXPECT_EQ(r.vars.at("route"), "1\t1");
