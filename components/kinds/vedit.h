@@ -72,6 +72,8 @@ public:
     // The registry gave this control the focus: the keyboard goes into the
     // field when it shows and is enabled.
     void FocusReceived() override;
+    // A text field takes the focus while it is enabled.
+    bool TakesFocus() const override { return field_.Enabled; }
     // A click on the field enters it; the game does not see the click.
     void MouseLeftDown() override;
     // Follows the control's visibility and position in every frame.

@@ -198,6 +198,9 @@ public:
     // The deepest visible control with PR_HANDLEKEY, last child first.
     TVeskControl* FindFocusable();
     virtual void FocusReceived() {}
+    // Whether a script may give this control the focus (@ActiveCompo): a
+    // control that handles keys and is not paused.
+    virtual bool TakesFocus() const { return handleKey_ && !GetPaused(); }
     // Kinds in the registry's right-click list destroy themselves on a
     // right click; true when this one did.
     virtual bool RClickDestroy() { return false; }

@@ -73,6 +73,9 @@ public:
 
     // Called when a script sets the mouse position (game coordinates).
     std::function<void(std::int32_t, std::int32_t)> MoveCursor;
+    // The focus as @ActiveCompo reads and moves it (the registry's).
+    std::function<std::string()> FocusedName;
+    std::function<void(const std::string&)> FocusNamed;
 
     // ---- Text input and the clipboard, reached through the window. ----
     // Whether a text field holds the keyboard and where its caret is (game
@@ -101,6 +104,10 @@ public:
     bool KeyRepeat(int k) override;
     bool WheelDown() override { return wheelDown_; }
     bool WheelUp() override { return wheelUp_; }
+    std::string ActiveCompo() override { return FocusedName ? FocusedName() : std::string(); }
+    void SetActiveCompo(const std::string& name) override {
+        if (FocusNamed) FocusNamed(name);
+    }
 
 private:
     static bool IsKey(int vk) { return vk > 0 && vk < 256; }

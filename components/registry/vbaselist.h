@@ -103,6 +103,11 @@ public:
     // focusable control.
     void RequestFocus() { focusRequested_ = true; }
     void DropFocus();
+    // @ActiveCompo: the focused control's name ("" when none); giving the
+    // name of a control that takes the focus moves the focus to it, any
+    // other name (or "") does nothing.
+    std::string FocusedName() const;
+    void FocusNamed(const std::string& name);
 
     // ---- Right-click list: kinds that close on a right click. ----
     void AddRClick(TVeskControl* control);
@@ -195,7 +200,7 @@ public:
     // ---- The frame, as the main window drives it. ----
     // The input the bases and the keyboard state read (not owned; the
     // window's handlers feed it and latch it at the start of each frame).
-    void AttachInput(TInputState* input) { input_ = input; }
+    void AttachInput(TInputState* input);
     TInputState* Input() const { return input_; }
     // The window that shows the cursor chosen for the control under the
     // mouse (not owned); without one the choice is only recorded.

@@ -40,6 +40,31 @@ void TVeskBaseList::SetFocus(TVeskControl* control) {
     }
 }
 
+std::string TVeskBaseList::FocusedName() const {
+    return focused_ && Registered(focused_->Id()) == focused_ ? focused_->Name() : std::string();
+}
+
+void TVeskBaseList::FocusNamed(const std::string& name) {
+    if (name.empty()) return;
+    for (const auto& item : items_)
+        if (item->Name() == name)
+            if (TVeskControl* c = item->AsControl(); c && c->TakesFocus()) {
+                SetFocus(c);
+                return;
+            }
+}
+
+void TVeskBaseList::AttachInput(TInputState* input) {
+    if (input_) {
+        input_->FocusedName = nullptr;
+        input_->FocusNamed = nullptr;
+    }
+    input_ = input;
+    if (!input_) return;
+    input_->FocusedName = [this] { return FocusedName(); };
+    input_->FocusNamed = [this](const std::string& name) { FocusNamed(name); };
+}
+
 void TVeskBaseList::DropFocus() {
     SetFocus(nullptr);
     focusRequested_ = true;

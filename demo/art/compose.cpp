@@ -1,11 +1,13 @@
-// Composes the demo game's sounds: a quiet looping tune for the title and
-// the field, and the click of the orb buttons, synthesised sample by sample
-// and written as WAV files, so the repository holds no sound files.
+// Composes the demo game's sounds: a quiet looping tune for the title, the
+// click of the buttons and the chime of the story's link, synthesised
+// sample by sample and written as WAV files, and the story's music written
+// note by note as a MIDI file, so the repository holds no sound files.
 // Usage: vesk_demo_compose OUTPUT_FOLDER
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -82,6 +84,87 @@ std::vector<float> Click() {
     return out;
 }
 
+std::vector<float> Chime() {
+    std::vector<float> out(static_cast<std::size_t>(1.2 * kRate));
+    const int notes[3] = {15, 19, 22};
+    for (int i = 0; i < 3; ++i) AddNote(out, i * 0.09, 1.0, NoteHz(notes[i]), 0.25);
+    return out;
+}
+
+// A standard MIDI file of one track (format 0) being written: events with
+// their delta times in ticks.
+class TMidiTrack {
+public:
+    void Event(std::uint32_t delta, std::initializer_list<std::uint8_t> bytes) {
+        Delta(delta);
+        track_.insert(track_.end(), bytes);
+    }
+    // The file: header (480 ticks a beat) and the track, ended.
+    std::vector<std::uint8_t> File() {
+        Event(0, {0xFF, 0x2F, 0x00});
+        std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+        const auto size = static_cast<std::uint32_t>(track_.size());
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(size >> shift));
+        out.insert(out.end(), track_.begin(), track_.end());
+        return out;
+    }
+
+private:
+    void Delta(std::uint32_t ticks) {
+        std::uint8_t bytes[5];
+        int n = 0;
+        do bytes[n++] = ticks & 0x7F;
+        while ((ticks >>= 7) != 0);
+        while (n > 1) track_.push_back(bytes[--n] | 0x80);
+        track_.push_back(bytes[0]);
+    }
+    std::vector<std::uint8_t> track_;
+};
+
+// The story's music: a slow waltz of sixteen bars, a celesta over soft
+// strings, at 96 beats a minute.
+std::vector<std::uint8_t> StoryMusic() {
+    constexpr std::uint32_t kBeat = 480;
+    TMidiTrack t;
+    t.Event(0, {0xFF, 0x51, 0x03, 0x09, 0x89, 0x68});  // 625000 us a beat
+    t.Event(0, {0xC0, 8});    // celesta
+    t.Event(0, {0xC1, 49});   // slow strings
+    t.Event(0, {0xB1, 7, 70});
+    // Melody (MIDI notes, 0 rests), three beats a bar; chords, one a bar.
+    const std::uint8_t melody[48] = {72, 76, 79, 77, 76, 74, 72, 0, 67, 69, 72, 74, 76, 74, 72, 71, 72, 74,
+                                     76, 79, 81, 79, 77, 76, 74, 72, 74, 76, 0, 72, 69, 71, 72, 74, 72, 71,
+                                     72, 76, 79, 81, 79, 76, 77, 74, 71, 72, 0, 0};
+    const std::uint8_t roots[16] = {48, 45, 41, 43, 48, 45, 50, 43, 48, 45, 41, 43, 41, 43, 48, 48};
+    std::uint32_t pending = 0;
+    for (int bar = 0; bar < 16; ++bar) {
+        const std::uint8_t r = roots[bar];
+        t.Event(pending, {0x91, r, 60});
+        t.Event(0, {0x91, static_cast<std::uint8_t>(r + 7), 50});
+        pending = 0;
+        for (int beat = 0; beat < 3; ++beat) {
+            const std::uint8_t n = melody[bar * 3 + beat];
+            if (n != 0) {
+                t.Event(pending, {0x90, n, 80});
+                t.Event(kBeat, {0x80, n, 0});
+                pending = 0;
+            } else {
+                pending += kBeat;
+            }
+        }
+        t.Event(pending, {0x81, r, 0});
+        t.Event(0, {0x81, static_cast<std::uint8_t>(r + 7), 0});
+        pending = 0;
+    }
+    return t.File();
+}
+
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +173,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    if (!WriteWav(folder + "/tune.wav", Tune()) || !WriteWav(folder + "/click.wav", Click())) {
+    if (!WriteWav(folder + "/tune.wav", Tune()) || !WriteWav(folder + "/click.wav", Click()) ||
+        !WriteWav(folder + "/chime.wav", Chime()) || !WriteBytes(folder + "/story.mid", StoryMusic())) {
         std::fprintf(stderr, "vesk_demo_compose: cannot write into %s\n", folder.c_str());
         return 1;
     }

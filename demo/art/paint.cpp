@@ -69,7 +69,7 @@ void Title(TFenkFrameList& list) {
     AddFrame(list, 640, 480, false, 100, [](double x, double y, TRgb& c, double&) {
         c = Mix({12, 16, 48}, {96, 40, 110}, y / 480);
         if (Hash(static_cast<int>(x), static_cast<int>(y)) > 0.997) c = Mix(c, {255, 255, 230}, 0.9);
-        const double moon = Disc(x, y, 480, 120, 56) - Disc(x, y, 500, 106, 50);
+        const double moon = Disc(x, y, 540, 92, 50) - Disc(x, y, 558, 80, 45);
         c = Mix(c, {250, 240, 200}, std::clamp(moon, 0.0, 1.0));
         const double hill = 380 + 30 * std::sin(x / 70) + 14 * std::sin(x / 23 + 1);
         if (y > hill) c = Mix({20, 24, 36}, {8, 10, 16}, (y - hill) / 100);
@@ -86,23 +86,8 @@ void Field(TFenkFrameList& list) {
     });
 }
 
-// A glass orb, 64 x 64 with soft edges, as a button shows it: resting,
-// lit under the pointer, or pressed (darker and smaller).
-enum class TOrbLook { Rest, Lit, Pressed };
-
-void Orb(TFenkFrameList& list, const TRgb& tint, TOrbLook look) {
-    const bool lit = look == TOrbLook::Lit;
-    const double radius = look == TOrbLook::Pressed ? 27 : 29;
-    AddFrame(list, 64, 64, true, 100, [&](double x, double y, TRgb& c, double& a) {
-        a = Disc(x, y, 32, 32, radius);
-        const double shine = Disc(x, y, 24, 22, 9);
-        const double depth = std::hypot(x - 32, y - 32) / radius;
-        const TRgb base = look == TOrbLook::Pressed ? Mix(tint, {0, 0, 0}, 0.3) : lit ? Mix(tint, {255, 255, 255}, 0.35) : tint;
-        c = Mix(base, {10, 10, 30}, depth * 0.6);
-        c = Mix(c, {255, 255, 255}, shine * (lit ? 0.9 : 0.5));
-        if (lit) a = std::max(a, 0.35 * Disc(x, y, 32, 32, 31.5));
-    });
-}
+// The looks of a button's picture: resting, lit under the pointer, pressed.
+enum class TLook { Rest, Lit, Pressed };
 
 // A spinning spark: eight frames of a dot circling, for frame animation.
 void Spark(TFenkFrameList& list) {
@@ -116,16 +101,112 @@ void Spark(TFenkFrameList& list) {
     }
 }
 
-// The mask of the scene change: grey levels that the mask fade turns over
-// from the brightest to the darkest. Brightest at the red orb, darker with
-// the distance, with a swirl of four arms so the field opens as a spiral.
+// The mask of the scene change into the field: grey levels that the mask
+// fade turns over from the brightest to the darkest. Brightest where the
+// star fell, darker with the distance, with a swirl of four arms so the
+// field opens as a spiral.
 void WipeMask(TFenkFrameList& list) {
     AddFrame(list, 640, 480, false, 100, [](double x, double y, TRgb& c, double&) {
-        const double dx = x - 264, dy = y - 332;
+        const double dx = x - 320, dy = y - 300;
         const double near = 1 - std::min(1.0, std::hypot(dx, dy) / 620);
         const double swirl = 0.5 + 0.5 * std::sin(4 * std::atan2(dy, dx) + std::hypot(dx, dy) / 40);
         const double level = 255 * std::clamp(0.8 * near + 0.2 * swirl, 0.0, 1.0);
         c = {level, level, level};
+    });
+}
+
+// Evening on the hill: an orange sky over a dark ridge with one tree.
+void Dusk(TFenkFrameList& list) {
+    AddFrame(list, 640, 480, false, 100, [](double x, double y, TRgb& c, double&) {
+        c = Mix({70, 60, 140}, {250, 150, 80}, std::clamp(y / 330, 0.0, 1.0));
+        c = Mix(c, {255, 210, 140}, Disc(x, y, 460, 300, 60) * 0.9);
+        const double ridge = 320 + 40 * std::sin(x / 150 + 0.5) + 8 * std::sin(x / 31);
+        const double tree = Disc(x, y, 150, 230, 46) + (std::abs(x - 150) < 7 && y > 230 ? 1.0 : 0.0);
+        if (y > ridge || tree > 0) c = Mix(c, {40, 24, 40}, std::max(y > ridge ? 1.0 : 0.0, std::min(tree, 1.0)));
+    });
+}
+
+// The first ending: a still lake at dawn with the light's reflection.
+void Lake(TFenkFrameList& list) {
+    AddFrame(list, 640, 480, false, 100, [](double x, double y, TRgb& c, double&) {
+        const double shore = 250 + 10 * std::sin(x / 60);
+        c = Mix({170, 190, 240}, {250, 220, 200}, y / 250);
+        if (y > shore - 30 && y <= shore) c = Mix(c, {60, 90, 70}, 0.8);
+        if (y > shore) {
+            const double ripple = 0.5 + 0.5 * std::sin(y / 3 + std::sin(x / 40) * 2);
+            c = Mix({90, 130, 190}, {40, 70, 130}, (y - shore) / 230);
+            c = Mix(c, {255, 240, 180}, std::exp(-std::pow((x - 320) / 30, 2)) * ripple * 0.7);
+        }
+        c = Mix(c, {255, 250, 210}, Disc(x, y, 320, 200, 14));
+    });
+}
+
+// The second ending: the night sky full of stars, one of them new.
+void Stars(TFenkFrameList& list) {
+    AddFrame(list, 640, 480, false, 100, [](double x, double y, TRgb& c, double&) {
+        c = Mix({4, 6, 24}, {30, 30, 80}, y / 480);
+        const double star = Hash(static_cast<int>(x) / 2, static_cast<int>(y) / 2);
+        if (star > 0.994) c = Mix(c, {255, 255, 240}, (star - 0.994) / 0.006);
+        const double band = std::exp(-std::pow((y - 0.5 * x - 40) / 60, 2));
+        c = Mix(c, {120, 110, 170}, band * 0.35);
+        c = Mix(c, {255, 230, 150}, Disc(x, y, 420, 110, 5) + 0.3 * Disc(x, y, 420, 110, 14));
+        const double hill = 420 + 20 * std::sin(x / 80);
+        if (y > hill) c = {6, 8, 14};
+    });
+}
+
+// A soft halo that the story's link lights around the spark.
+void Halo(TFenkFrameList& list) {
+    AddFrame(list, 128, 128, true, 100, [](double x, double y, TRgb& c, double& a) {
+        const double d = std::hypot(x - 64, y - 64) / 64;
+        a = std::clamp(1 - d, 0.0, 1.0) * 0.8;
+        c = Mix({255, 255, 220}, {255, 200, 90}, d);
+    });
+}
+
+// A rounded plate for the buttons with a caption on it: resting, lit under
+// the pointer, or pressed.
+void Plate(TFenkFrameList& list, int width, int height, TLook look) {
+    AddFrame(list, width, height, true, 100, [=](double x, double y, TRgb& c, double& a) {
+        const double r = height / 2.0;
+        const double cx = std::clamp(x, r, width - r);
+        a = Disc(x, y, cx, r, r - 1);
+        const TRgb top = look == TLook::Lit ? TRgb{120, 90, 170} : look == TLook::Pressed ? TRgb{40, 30, 70} : TRgb{70, 56, 120};
+        c = Mix(top, {20, 16, 40}, y / height);
+        const double rim = std::clamp(r - 1 - std::hypot(x - cx, y - r), 0.0, 2.0);
+        if (rim < 1.5) c = Mix(c, {230, 210, 255}, 0.6);
+    });
+}
+
+// The slider's parts: the track (left half empty, right half filled), the
+// thumb (resting, lit, pressed) and the two arrow buttons (three looks each).
+void Track(TFenkFrameList& list) {
+    AddFrame(list, 400, 12, true, 100, [](double x, double y, TRgb& c, double& a) {
+        const double local = x < 200 ? x : x - 200;
+        a = Disc(local, y, std::clamp(local, 6.0, 194.0), 6, 5);
+        c = x < 200 ? TRgb{50, 40, 80} : Mix({120, 180, 255}, {200, 160, 255}, local / 200);
+    });
+}
+
+void Thumb(TFenkFrameList& list) {
+    AddFrame(list, 60, 24, true, 100, [](double x, double y, TRgb& c, double& a) {
+        const int cell = static_cast<int>(x) / 20;
+        a = Disc(x - cell * 20, y, 10, 12, 9);
+        c = cell == 1 ? TRgb{255, 255, 255} : cell == 2 ? TRgb{180, 170, 220} : TRgb{230, 220, 250};
+        c = Mix(c, {90, 80, 140}, std::hypot(x - cell * 20 - 10, y - 12) / 18);
+    });
+}
+
+void ArrowButtons(TFenkFrameList& list) {
+    AddFrame(list, 120, 20, true, 100, [](double x, double y, TRgb& c, double& a) {
+        const int cell = static_cast<int>(x) / 20;
+        const double lx = x - cell * 20;
+        const bool right = cell >= 3;
+        const int look = cell % 3;
+        a = Disc(lx, y, 10, 10, 9);
+        c = look == 1 ? TRgb{120, 90, 170} : look == 2 ? TRgb{40, 30, 70} : TRgb{70, 56, 120};
+        const double tip = right ? 15 - lx : lx - 5;
+        if (tip >= 0 && tip <= 9 && std::abs(y - 10) <= tip * 0.55) c = {240, 230, 255};
     });
 }
 
@@ -140,8 +221,6 @@ void Save(TFenkFrameList& list, const std::string& path) {
 
 }  // namespace
 
-constexpr TRgb kRed{220, 60, 70}, kBlue{60, 110, 230};
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: vesk_demo_paint OUTPUT_FOLDER\n");
@@ -152,14 +231,24 @@ int main(int argc, char** argv) {
         const std::pair<const char*, std::function<void(TFenkFrameList&)>> pictures[] = {
             {"title.fnk", Title},
             {"field.fnk", Field},
-            {"orb_red.fnk", [](TFenkFrameList& l) { Orb(l, kRed, TOrbLook::Rest); }},
-            {"orb_red_lit.fnk", [](TFenkFrameList& l) { Orb(l, kRed, TOrbLook::Lit); }},
-            {"orb_red_down.fnk", [](TFenkFrameList& l) { Orb(l, kRed, TOrbLook::Pressed); }},
-            {"orb_blue.fnk", [](TFenkFrameList& l) { Orb(l, kBlue, TOrbLook::Rest); }},
-            {"orb_blue_lit.fnk", [](TFenkFrameList& l) { Orb(l, kBlue, TOrbLook::Lit); }},
-            {"orb_blue_down.fnk", [](TFenkFrameList& l) { Orb(l, kBlue, TOrbLook::Pressed); }},
             {"spark.fnk", Spark},
             {"wipe.fnk", WipeMask},
+            {"dusk.fnk", Dusk},
+            {"lake.fnk", Lake},
+            {"stars.fnk", Stars},
+            {"halo.fnk", Halo},
+            {"plate.fnk", [](TFenkFrameList& l) { Plate(l, 200, 40, TLook::Rest); }},
+            {"plate_lit.fnk", [](TFenkFrameList& l) { Plate(l, 200, 40, TLook::Lit); }},
+            {"plate_down.fnk", [](TFenkFrameList& l) { Plate(l, 200, 40, TLook::Pressed); }},
+            {"key.fnk", [](TFenkFrameList& l) { Plate(l, 72, 24, TLook::Rest); }},
+            {"key_lit.fnk", [](TFenkFrameList& l) { Plate(l, 72, 24, TLook::Lit); }},
+            {"key_down.fnk", [](TFenkFrameList& l) { Plate(l, 72, 24, TLook::Pressed); }},
+            {"wide.fnk", [](TFenkFrameList& l) { Plate(l, 360, 40, TLook::Rest); }},
+            {"wide_lit.fnk", [](TFenkFrameList& l) { Plate(l, 360, 40, TLook::Lit); }},
+            {"wide_down.fnk", [](TFenkFrameList& l) { Plate(l, 360, 40, TLook::Pressed); }},
+            {"track.fnk", Track},
+            {"thumb.fnk", Thumb},
+            {"arrows.fnk", ArrowButtons},
         };
         for (const auto& [name, paint] : pictures) {
             TFenkFrameList list;

@@ -98,13 +98,13 @@ TEST_F(StartupProcess, ConfigInAnyLetterCaseNeverStartsThePlayer) {
 TEST_F(StartupProcess, DemoGameStartsFromItsFolder) {
     test::TChild p = Start(kPlayer, {"--headless", "--frames", "2", kDemoGame});
     EXPECT_EQ(p.Wait(), 0) << p.err;
-    EXPECT_NE(p.out.find("data located: install set \"vesk demo\", installed"), std::string::npos)
+    EXPECT_NE(p.out.find("data located: install set \"星ふる野原\", installed"), std::string::npos)
         << p.out;
     EXPECT_EQ(p.err, "");
 }
 
 // --audio-out records step-ms of sound per frame step, whatever the game
-// plays (the demo plays nothing yet: silence of the run's length).
+// plays (the demo's title tune fading in, or silence): the run's length.
 TEST_F(StartupProcess, AudioOutRecordsTheRunsSoundInStepWithItsFrames) {
     test::TTempDir dir;
     const std::string wav = dir / "out.wav";
@@ -149,7 +149,7 @@ TEST_F(StartupProcess, GameWithAppendedArchiveReadsGameIniAndRemovesTheOldLog) {
 
     test::TChild p = Start(dir / "game", {"--headless", "--frames", "30"});
     EXPECT_EQ(p.Wait(), 0) << p.err;
-    EXPECT_NE(p.out.find("install set \"vesk demo\""), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("install set \"星ふる野原\""), std::string::npos) << p.out;
     // Archive 0 in memory and the executable's own archive.
     EXPECT_NE(p.out.find("2 archive(s), content folder " + dir.Path() + "/"), std::string::npos)
         << p.out;

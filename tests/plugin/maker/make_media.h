@@ -1,36 +1,17 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <vector>
+// The tests make the media they play with the media maker the demo uses too.
+#include "tools/mediamaker/make_media.h"
 
 namespace vesk::test {
 
-// A sine tone written by FFmpeg's encoders, for tests that need sound files.
-struct TTone {
-    int rate = 44100;
-    int channels = 2;
-    double seconds = 1.0;
-    double frequency = 441.0;
-    double amplitude = 0.5;  // of full scale
-};
-
-std::vector<std::uint8_t> MakeWav(const TTone& tone);
-std::vector<std::uint8_t> MakeWav8(const TTone& tone);  // unsigned 8-bit samples
-std::vector<std::uint8_t> MakeOgg(const TTone& tone);   // Vorbis
-std::vector<std::uint8_t> MakeWma(const TTone& tone);   // Windows Media audio in ASF
-
-// A film whose picture n is one flat grey of luma TestPatternLuma(n) (so a
-// decoded frame tells its own number), in ASF with Windows Media video.
-struct TFilm {
-    int width = 160;
-    int height = 120;
-    int fps = 25;
-    int frames = 25;
-    std::optional<TTone> sound;  // a soundtrack in Windows Media audio
-};
-
-int TestPatternLuma(int frame);
-std::vector<std::uint8_t> MakeWmv(const TFilm& film);
+using maker::MakeOgg;
+using maker::MakeWav;
+using maker::MakeWav8;
+using maker::MakeWma;
+using maker::MakeWmv;
+using maker::TestPatternLuma;
+using maker::TFilm;
+using maker::TTone;
 
 }  // namespace vesk::test

@@ -1,7 +1,8 @@
-#include "tests/plugin/maker/make_media.h"
+#include "tools/mediamaker/make_media.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -19,12 +20,12 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-namespace vesk::test {
+namespace vesk::maker {
 
 namespace {
 
 void Check(int result, const char* what) {
-    if (result < 0) throw std::runtime_error(std::string("making test media: ") + what);
+    if (result < 0) throw std::runtime_error(std::string("making media: ") + what);
 }
 
 // One stream of a file being made: its encoder, the encoder's settings,
@@ -146,6 +147,22 @@ std::vector<std::uint8_t> EncodeTone(const TTone& t, const char* muxer, const ch
     return Encode(muxer, {ToneTrack(t, encoder, fmt)});
 }
 
+// Fills a YUV 4:2:0 frame with picture n of the film's painter (BT.601
+// studio range; each chroma sample from the top-left pixel of its square).
+void PaintFrame(AVFrame& f, const TFilm& film, const TFilmPainter& paint, int n) {
+    auto byte = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    for (int y = 0; y < film.height; ++y)
+        for (int x = 0; x < film.width; ++x) {
+            const std::uint32_t c = paint(n, x, y);
+            const double r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+            f.data[0][y * f.linesize[0] + x] = byte(16 + 0.257 * r + 0.504 * g + 0.098 * b);
+            if (x % 2 == 0 && y % 2 == 0) {
+                f.data[1][y / 2 * f.linesize[1] + x / 2] = byte(128 - 0.148 * r - 0.291 * g + 0.439 * b);
+                f.data[2][y / 2 * f.linesize[2] + x / 2] = byte(128 + 0.439 * r - 0.368 * g - 0.071 * b);
+            }
+        }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> MakeWav(const TTone& t) { return EncodeTone(t, "wav", "pcm_s16le", AV_SAMPLE_FMT_S16); }
@@ -155,7 +172,7 @@ std::vector<std::uint8_t> MakeWma(const TTone& t) { return EncodeTone(t, "asf", 
 
 int TestPatternLuma(int frame) { return 32 + (frame * 8) % 192; }
 
-std::vector<std::uint8_t> MakeWmv(const TFilm& film) {
+std::vector<std::uint8_t> MakeWmv(const TFilm& film, const TFilmPainter& paint) {
     std::vector<TTrack> tracks{{
         "wmv2",
         [&](AVCodecContext& c) {
@@ -174,6 +191,10 @@ std::vector<std::uint8_t> MakeWmv(const TFilm& film) {
             f.format = AV_PIX_FMT_YUV420P;
             f.pts = index;
             Check(av_frame_get_buffer(&f, 0), "frame");
+            if (paint) {
+                PaintFrame(f, film, paint, static_cast<int>(index));
+                return true;
+            }
             for (int y = 0; y < film.height; ++y)
                 std::fill_n(f.data[0] + y * f.linesize[0], film.width,
                             static_cast<std::uint8_t>(TestPatternLuma(static_cast<int>(index))));
@@ -185,4 +206,4 @@ std::vector<std::uint8_t> MakeWmv(const TFilm& film) {
     return Encode("asf", tracks);
 }
 
-}  // namespace vesk::test
+}  // namespace vesk::maker

@@ -1,0 +1,126 @@
+// The demo game, played headless as scripts/demo.sh plays it: the input of
+// demo/input.txt tours the title, the settings, the name entry, the film,
+// the story (ruby, the link, a save, auto mode, the backlog), the first
+// ending, a load from the title, Ctrl skipping read pages to the menu and
+// the second ending. Its frames are compared exactly with golden pictures
+// (three of them are the README's, in docs/shots/); the variables it
+// leaves say what the player chose. Goldens are only written by
+// scripts/regen-demo-goldens.sh.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/app/test_support.h"
+#include "tests/games/game_runner.h"
+#include "tests/games/screenshot_reader.h"
+
+namespace vesk::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFrames = 4440;
+
+// A frame of the run and its golden picture (relative to the source root).
+struct TKeyFrame {
+    int frame;
+    const char* golden;
+};
+
+constexpr TKeyFrame kKeyFrames[] = {
+    {35, "docs/shots/demo-title.png"},
+    {120, "tests/games/demo_golden/settings.png"},          // after the sliders moved
+    {245, "tests/games/demo_golden/name.png"},              // the name typed
+    {400, "tests/games/demo_golden/film.png"},              // the opening film
+    {850, "docs/shots/demo-story.png"},                     // ruby over 光
+    {1010, "tests/games/demo_golden/link.png"},             // the link clicked: a halo
+    {1370, "tests/games/demo_golden/save.png"},             // the save screen
+    {1760, "tests/games/demo_golden/backlog.png"},          // a page back in the backlog
+    {2250, "tests/games/demo_golden/menu.png"},             // the choice
+    {3410, "docs/shots/demo-load.png"},                     // slot 1's caption
+    {3460, "tests/games/demo_golden/loaded.png"},           // back on the saved page
+    {3820, "tests/games/demo_golden/unread_not_skipped.png"},  // Ctrl held on a new page
+    {4430, "tests/games/demo_golden/ending_night.png"},     // the second ending's card
+};
+
+std::string Source(const std::string& relative) { return std::string(VESK_SOURCE_DIR) + "/" + relative; }
+
+// The built demo without anything a run left beside it (its save file).
+void CopyDemo(const std::string& to) {
+    const fs::path built = fs::path(VESK_BINARY_DIR) / "demo" / "game" / "game.dat";
+    ASSERT_TRUE(fs::exists(built)) << built << " is built with the demo_game target";
+    fs::copy_file(built, fs::path(to) / "game.dat");
+}
+
+// How many pixels differ, and where the first one is.
+std::string Compare(const std::string& shot, const std::string& golden) {
+    if (!fs::exists(golden)) return "no golden " + golden + "; scripts/regen-demo-goldens.sh writes it";
+    const TShot a(shot), b(golden);
+    const TDIBSurface& ia = a.list[0].Image;
+    const TDIBSurface& ib = b.list[0].Image;
+    if (ia.Width() != ib.Width() || ia.Height() != ib.Height()) return "the size differs from " + golden;
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < ia.Height(); ++y)
+        for (int x = 0; x < ia.Width(); ++x)
+            if (a.At(x, y) != b.At(x, y) && wrong++ == 0)
+                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return wrong == 0 ? std::string() : std::to_string(wrong) + " pixels differ from " + golden + first;
+}
+
+}  // namespace
+
+TEST(GameDemo, ThePlaythroughReachesBothEndingsWithItsGoldenFrames) {
+    TTempDir dir;
+    const std::string game = dir / "game";
+    fs::create_directories(game);
+    CopyDemo(game);
+    std::string options = "--input '" + Source("demo/input.txt") + "'";
+    for (const TKeyFrame& k : kKeyFrames)
+        options += " --screenshot '" + std::to_string(k.frame) + ":" + dir / (std::to_string(k.frame) + ".png") + "'";
+    const TGameRun r = PlayFolder(game, kFrames, 16, {}, {}, options);
+    ASSERT_EQ(r.status, 0) << r.errors;
+
+    if (const char* out = std::getenv("VESK_DEMO_GOLDEN_OUT")) {
+        for (const TKeyFrame& k : kKeyFrames) {
+            const fs::path to = fs::path(out) / k.golden;
+            fs::create_directories(to.parent_path());
+            fs::copy_file(dir / (std::to_string(k.frame) + ".png"), to, fs::copy_options::overwrite_existing);
+        }
+        GTEST_SKIP() << "wrote the demo's golden frames under " << out;
+    }
+    for (const TKeyFrame& k : kKeyFrames)
+        EXPECT_EQ(Compare(dir / (std::to_string(k.frame) + ".png"), Source(k.golden)), "") << "frame " << k.frame;
+
+    // The settings moved by the sliders, kept in status variables.
+    EXPECT_EQ(r.vars.at("bgmVol"), "1\t600");
+    EXPECT_EQ(r.vars.at("seVol"), "1\t700");
+    EXPECT_EQ(r.vars.at("textSpeed"), "1\t70");
+    // The name typed, brought back by the load (the return to the title
+    // had reset it), the link clicked before the save, the slot saved.
+    EXPECT_EQ(r.vars.at("name"), "4\tアキラ");
+    EXPECT_EQ(r.vars.at("shone"), "3\tTRUE");
+    EXPECT_EQ(r.vars.at("saved"), "1\t1");
+    // Both endings seen; the second run took the menu's second item, which
+    // the keys chose at frame 3610: only the skip of the read pages brings
+    // the menu there in time.
+    EXPECT_EQ(r.vars.at("endings"), "4\tAB");
+    EXPECT_EQ(r.vars.at("route"), "1\t1");
+    EXPECT_EQ(r.vars.at("chapter"), "4\t終章　空の星");
+    EXPECT_EQ(r.vars.at("plays"), "1\t1");
+
+    // A second session in the same folder: the status variables came back
+    // from the save file, and the title lists the endings seen.
+    const TGameRun again = PlayFolder(game, 40, 16);
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(again.vars.at("bgmVol"), "1\t600");
+    EXPECT_EQ(again.vars.at("textSpeed"), "1\t70");
+    EXPECT_EQ(again.vars.at("endings"), "4\tAB");
+    EXPECT_EQ(again.vars.at("name"), "4\tユウ");
+}
+
+}  // namespace vesk::test
