@@ -20,11 +20,13 @@ TEST(SjisCase, LettersOfTheCodePageChangeCaseAndNothingElse) {
         // Н and О sit on either side of the gap in the small Cyrillic letters.
         {"\x84\x4E\x84\x4F\x84\x60", "\x84\x7E\x84\x80\x84\x91", "\x84\x4E\x84\x4F\x84\x60"},
         {"\x84\x7E\x84\x80", "\x84\x7E\x84\x80", "\x84\x4E\x84\x4F"},
-        // The Roman numerals of both sets fold to one small and one capital form.
-        {"\x87\x54\xFA\x4A", "\xFA\x40\xFA\x40", "\x87\x54\x87\x54"},
+        // The Roman numerals of both sets fold to the one small form; the
+        // small ones of both sets rise to the first set's capitals.
+        {"\x87\x54\xFA\x4A", "\xFA\x40\xFA\x40", "\x87\x54\xFA\x4A"},
         {"\xFA\x49\xEE\xEF", "\xFA\x49\xEE\xEF", "\x87\x5D\x87\x54"},
-        // Kana have no case; trail bytes 0x41 ('A') and 0x61 ('a') stay.
-        {"\x83\x41\x82\x61\x82\xA0", "\x83\x41\x82\x81\x82\xA0", "\x83\x41\x82\x61\x82\xA0"},
+        // Kana have no case, nor have the trail bytes 0x41 ('A') of ア and
+        // 0x61 ('a') of Ｂ, which is a letter as a whole.
+        {"\x83\x41\x82\x61\x82\xA0", "\x83\x41\x82\x82\x82\xA0", "\x83\x41\x82\x61\x82\xA0"},
         // A lead byte at the very end is a byte of its own.
         {"A\x82", "a\x82", "A\x82"},
     };

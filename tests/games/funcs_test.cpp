@@ -68,7 +68,7 @@ TEST(GameFuncs, SaveScreenWritesTheScreenAsALayeredImage) {
 TEST(GameFuncs, SaveScreenOverAShownPictureIsSeenAnew) {
     const std::string game = BuildGame("shotcache");
     const std::string shot = game + "/end.png";
-    const TGameRun r = PlayFolder(game, 40, 16, {}, {}, "--screenshot '30:" + shot + "'");
+    const TGameRun r = PlayFolder(game, 60, 16, {}, {}, "--screenshot '40:" + shot + "'");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.vars.at("ok"), "4	TRUETRUETRUETRUETRUETRUE");
     const TShot screen(shot);

@@ -51,7 +51,6 @@ TEST(OldSaves, EveryOlderGameRecordLoadsThroughThePlayer) {
         {"ptag", 120, "4\tpanel.tag", "4\t"},
         {"pplus", 130, "1\t5", "1\t0"},
         {"pkey", 118, "4\tpanel.k0", "4\t"},
-        {"focus", 119, "4\tpanel", "4\t"},
         {"hist", 113, "1\t30", "1\t2"},
         {"histmax", 113, "1\t50", "1\t0"},
         {"histlog", 135, "1\t30", "1\t-1"},

@@ -7,7 +7,6 @@
 // version's record must give back.
 
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -272,11 +271,7 @@ inline std::string OldGameRecord(int version, bool inPage = true) {
 // head and no read marks.
 inline std::string OldStatusRecord(int version) {
     TVersionedWriter w(version);
-    if (version > 0) {
-        char head[16];
-        std::snprintf(head, sizeof head, "Status%03d", version);
-        w.Raw(head);
-    }
+    if (version > 0) w.Raw("Status" + std::to_string(1000 + version).substr(1));
     TParamInt seen;
     seen.SetInt(5);
     TParamCollection vars;

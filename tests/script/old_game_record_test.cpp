@@ -74,7 +74,9 @@ TEST(OldGameRecords, EveryVersionReadsToItsEndByItsOwnRules) {
 
         // Before 123 a record holds no tables: the running game's go.
         ASSERT_EQ(g.tables.Count(), version >= 123 ? 1 : 0);
-        if (version >= 123) EXPECT_EQ(g.tables.Table(0).Name(), "cards");
+        if (version >= 123) {
+            EXPECT_EQ(g.tables.Table(0).Name(), "cards");
+        }
     }
 }
 
