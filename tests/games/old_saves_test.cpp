@@ -41,8 +41,9 @@ struct TVersionedValue {
 
 // Every version the reader accepts: the game starts, makes a game table of
 // its own, loads slot 3 written in that version's layout and goes on where
-// the record says: in the Wait of the called page, with the page's local
-// variable and arguments, returning its result to the caller. The queued
+// the record says: in the Wait of the called page with the time its state
+// has left, with the page's local variable and arguments, returning its
+// result to the caller. The queued
 // event runs, the components, histories, variables and tables are those of
 // the record as far as its version stores them, and the status record of
 // an older version is read at start.
@@ -56,11 +57,13 @@ TEST(OldSaves, EveryOlderGameRecordLoadsThroughThePlayer) {
         {"histlog", 135, "1\t30", "1\t-1"},
         {"table", 123, "4\tcards", "4\t"},
         {"volume", 129, "1\t0", "1\t500"},
+        {"mlink", 120, "3\tTRUE", "3\tFALSE"},
     };
     const std::pair<const char*, const char*> always[] = {
         {"gi", "1\t7"},          {"gf", "2\t2.5"},         {"gb", "3\tTRUE"},       {"gs", "4\t表示"},
         {"back", "4\tok"},       {"pleft", "1\t10"},       {"pin", "4\tpanel.m1"},  {"cparent", "4\tpanel"},
         {"cleft", "1\t5"},       {"tdelay", "1\t250"},     {"sel", "4\tpicked5"},   {"delay", "1\t33"},
+        {"mnotify", "4\tmsg.notify"}, {"mdelay", "1\t40"},
         {"log", "4\tQqw11a1a2Rok"},
     };
     const int statusVersions[] = {0, 100, 101, 102, 103};
@@ -69,7 +72,9 @@ TEST(OldSaves, EveryOlderGameRecordLoadsThroughThePlayer) {
         SCOPED_TRACE(version);
         const int status = statusVersions[version % 5];
         WriteSaveFile(game, {{"GAMESAVEDATA3", OldGameRecord(version)}, {"STATUSSAVEDATA", OldStatusRecord(status)}});
-        TGameRun r = PlayFolder(game, 200);
+        // Twenty frames end the game only when the Wait goes on with the
+        // 32 ms its saved state has left, not its whole 500 ms.
+        TGameRun r = PlayFolder(game, 20);
         ASSERT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(r.errors.find("このセーブデータは使用できません"), std::string::npos) << r.errors;
         for (const auto& [var, value] : always) EXPECT_EQ(r.vars[var], value) << var;

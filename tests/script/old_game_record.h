@@ -80,10 +80,10 @@ inline void WriteOldObject(TVersionedWriter& w, const std::string& name, std::in
     w.Str(name).Int(priority).Int(offset, 104).Str(tag, 120);
 }
 
-// A box at (left, top) with its own colour and the mouse, key and focus
-// pages "NAME.m0" … and "NAME.k0" …; children follow by the caller.
-inline void WriteOldBox(TVersionedWriter& w, const std::string& name, std::int32_t left, std::int32_t top,
-                        std::int32_t color) {
+// The control part of a component at (left, top), 100 x 50, with its own
+// colour and the mouse, key and focus pages "NAME.m0" … and "NAME.k0" ….
+inline void WriteOldControl(TVersionedWriter& w, const std::string& name, std::int32_t left, std::int32_t top,
+                            std::int32_t color) {
     WriteOldObject(w, name, 1, 2, name + ".tag");
     w.Ints({left, top, 100, 50, 0, 0}).Flag(false);
     w.Ints({3, 4, 5, 6}, 130);                     // motion position, plus x and y
@@ -92,9 +92,33 @@ inline void WriteOldBox(TVersionedWriter& w, const std::string& name, std::int32
     for (int i = 0; i < 9; ++i) w.Str(name + ".m" + std::to_string(i), i == 1 ? 102 : kAlways);
     w.Flag(true, 118);  // handles keys
     for (int i = 0; i < 5; ++i) w.Str(name + ".k" + std::to_string(i), 118);
-    // The box's own part: border, border colour, alpha, then its motion.
+}
+
+// A box: the control, its border, border colour and alpha, then its motion;
+// children follow by the caller.
+inline void WriteOldBox(TVersionedWriter& w, const std::string& name, std::int32_t left, std::int32_t top,
+                        std::int32_t color) {
+    WriteOldControl(w, name, left, top, color);
     w.Ints({2, 0x0000FF, 255});
     w.Strs({"", ""}, 104).Flag(false, 104).Flag(false, 104).Str("", 104).Flag(false, 104).Flag(false, 104);
+}
+
+// An empty message box with the notify page "msg.notify", a text delay of
+// 40 and the capture of links on (stored from 120 on); no children.
+inline void WriteOldMes(TVersionedWriter& w) {
+    WriteOldControl(w, "msg", 20, 100, 0);
+    // The text engine: origin, size, font, colour, page height, wrap width,
+    // quality, line spacing, paging, link colours, fade time, border colour,
+    // image alpha, paused, caret, speed, events; the shadow colour from 110,
+    // the border and shadow widths from 111.
+    w.Ints({0, 0, 16}).Str("").Ints({0xFFFFFF, 50, 100, 2, 4}).Flag(true).Ints({0xFF, 0xFF00, 0, 0, 255});
+    w.Flag(false).Ints({0, 0, 100}).Flag(true).Int(0, 110).Ints({1, 1}, 111);
+    // No text: no entries, an empty piece list from 113 on.
+    w.Int(0).Ints({0, 0}, 113);
+    w.Byte(0).Int(0, 113).Str("").Ints({0, 0, 0}).Strs({"", "", ""});
+    w.Strs({"", "", "", "", "msg.notify"}).Flag(false).Flag(false).Int(40).Byte(0).Str("").Int(0);
+    w.Str("msg.idle", 104).Flag(true, 120).Int(0);
+    w.Int(0);  // children
 }
 
 // A screen base with its name, a control that stores nothing of its own.
@@ -106,17 +130,19 @@ inline void WriteOldBase(TVersionedWriter& w, const std::string& name) {
     w.Flag(false, 118).Strs({"", "", "", "", ""}, 118);
 }
 
-// Base 0 holds the box "panel" and inside it the box "child"; besides the
-// controls, the paused timer "clock" and the sound "bgm"; one event waits
-// in the queue, and "panel" has the focus.
+// Base 0 holds the box "panel" with the box "child" inside and the message
+// box "msg"; besides the controls, the paused timer "clock" and the sound
+// "bgm"; one event waits in the queue, and "panel" has the focus.
 inline void WriteOldRegistry(TVersionedWriter& w) {
     w.Ints({320, 200, 0});
     WriteOldBase(w, "\x01" "BASE0");
-    w.Int(1).Byte(LT_BOX);
+    w.Int(2).Byte(LT_BOX);
     WriteOldBox(w, "panel", 10, 20, 0xFF0000);
     w.Int(1).Byte(LT_BOX);
     WriteOldBox(w, "child", 5, 6, 0x00FF00);
     w.Int(0);
+    w.Byte(LT_MES);
+    WriteOldMes(w);
     WriteOldBase(w, "\x01" "BASE1");
     w.Int(0);
     w.Int(2).Byte(LT_TIMER);

@@ -38,6 +38,8 @@ TEST(OldGameRecords, EveryVersionReadsToItsEndByItsOwnRules) {
         ASSERT_NE(g.registry.FindByName("child"), nullptr);
         EXPECT_EQ(g.registry.FindByName("child")->Parent(), panel);
         EXPECT_NE(g.registry.FindByName("clock"), nullptr);
+        ASSERT_NE(g.registry.FindByName("msg"), nullptr);
+        EXPECT_EQ(g.registry.FindByName("msg")->Parent(), &g.registry.Base(0));
         ASSERT_NE(g.registry.FindByName("bgm"), nullptr);
         EXPECT_EQ(g.registry.FindByName("bgm")->Priority(), 3);
         EXPECT_EQ(panel->PriorityOffset(), 2);
@@ -98,7 +100,7 @@ TEST(OldGameRecords, CutRecordsOfEveryVersionFailCleanly) {
 TEST(OldGameRecords, FuzzSeedIsARecordOfVersion120) {
     std::ifstream in(std::string(VESK_SOURCE_DIR) + "/fuzz/corpus/game_record/between_pages_120", std::ios::binary);
     const std::string seed{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(seed, OldGameRecord(120, false));
+    EXPECT_TRUE(seed == OldGameRecord(120, false)) << "the seed holds " << seed.size() << " bytes";
 }
 
 }  // namespace
