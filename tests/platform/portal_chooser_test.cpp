@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "platform/file_chooser.h"
@@ -50,10 +53,15 @@ public:
         setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
     }
     ~TPrivateBus() {
-        if (pid_ > 0) kill(pid_, SIGTERM);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            // The daemon removes its socket as it goes: the folder goes after it.
+            for (int i = 0; i < 200 && kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (oldAddress_) setenv("DBUS_SESSION_BUS_ADDRESS", oldAddress_->c_str(), 1);
         else unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        fs::remove_all(dir_);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
     }
     bool Running() const { return pid_ > 0; }
     const std::string& Address() const { return address_; }
@@ -91,9 +99,15 @@ public:
             SD_BUS_VTABLE_END,
         };
         if (sd_bus_add_object_vtable(bus_, nullptr, "/org/freedesktop/portal/desktop",
-                                     "org.freedesktop.portal.FileChooser", vtable, this) < 0 ||
-            sd_bus_request_name(bus_, "org.freedesktop.portal.Desktop", 0) < 0)
+                                     "org.freedesktop.portal.FileChooser", vtable, this) < 0)
             return;
+        // The portal of the case before may not have left the bus yet.
+        int named = -EEXIST;
+        for (int i = 0; i < 200 && named == -EEXIST; ++i) {
+            named = sd_bus_request_name(bus_, "org.freedesktop.portal.Desktop", 0);
+            if (named == -EEXIST) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (named < 0) return;
         ready_ = true;
         thread_ = std::thread([this] { Serve(); });
     }

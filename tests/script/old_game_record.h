@@ -7,70 +7,18 @@
 // version's record must give back.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "common/cp932.h"
-#include "common/stream_io.h"
 #include "components/kinds/kinds.h"
 #include "components/properties/propids.h"
 #include "db/db_manager.h"
+#include "tests/script/versioned_writer.h"
 #include "values/param_collection.h"
 #include "values/params.h"
 
 namespace vesk::test {
-
-inline constexpr int kAlways = 0, kStill = 100000;
-
-// A stored layout written for one version: each field is written only when
-// the version is in [since, until).
-class TVersionedWriter {
-public:
-    explicit TVersionedWriter(int version) : version_(version) {}
-
-    int Version() const { return version_; }
-    bool Holds(int since, int until = kStill) const { return version_ >= since && version_ < until; }
-    TMemoryStream& Stream() { return s_; }
-    std::string Bytes() const { return s_.AsString(); }
-
-    TVersionedWriter& Int(std::int32_t v, int since = kAlways, int until = kStill) {
-        if (Holds(since, until)) WriteInt32(s_, v);
-        return *this;
-    }
-    TVersionedWriter& Ints(std::initializer_list<std::int32_t> vs, int since = kAlways, int until = kStill) {
-        for (std::int32_t v : vs) Int(v, since, until);
-        return *this;
-    }
-    TVersionedWriter& Byte(std::uint8_t v, int since = kAlways, int until = kStill) {
-        if (Holds(since, until)) WriteByte(s_, v);
-        return *this;
-    }
-    TVersionedWriter& Flag(bool v, int since = kAlways, int until = kStill) { return Byte(v ? 1 : 0, since, until); }
-    TVersionedWriter& Str(const std::string& v, int since = kAlways, int until = kStill) {
-        if (Holds(since, until)) WriteString(s_, v);
-        return *this;
-    }
-    TVersionedWriter& Strs(std::initializer_list<std::string> vs, int since = kAlways, int until = kStill) {
-        for (const std::string& v : vs) Str(v, since, until);
-        return *this;
-    }
-    // A counted list of strings.
-    TVersionedWriter& List(const std::vector<std::string>& vs) {
-        Int(static_cast<std::int32_t>(vs.size()));
-        for (const std::string& v : vs) Str(v);
-        return *this;
-    }
-    // Bytes of a part whose layout does not change with the record's version.
-    TVersionedWriter& Raw(const std::string& bytes, int since = kAlways, int until = kStill) {
-        if (Holds(since, until)) s_.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-        return *this;
-    }
-
-private:
-    int version_;
-    TMemoryStream s_;
-};
 
 // ---- The registry. ----
 
