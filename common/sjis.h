@@ -36,9 +36,10 @@ bool SjisSameText(std::string_view a, std::string_view b);
 
 // The text order of the Japanese locale, ignoring case: -1, 0 or 1. Two
 // texts first compare as they sound and read: hiragana and katakana,
-// half-width and full-width forms (of letters, digits, signs and kana)
-// count as one. Texts alike in that way compare by their characters' codes,
-// so they are equal only when they differ in case alone.
+// half-width and full-width forms (of letters, digits, signs and kana),
+// small and large kana, and kana with or without their voiced marks count
+// as one. Texts alike in that way compare by their characters' codes, so
+// they are equal only when they differ in case alone.
 int SjisCompareText(std::string_view a, std::string_view b);
 
 }  // namespace vesk

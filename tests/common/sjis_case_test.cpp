@@ -39,9 +39,9 @@ TEST(SjisCase, LettersOfTheCodePageChangeCaseAndNothingElse) {
     EXPECT_FALSE(SjisSameText(Sj("あ"), Sj("ア")));
 }
 
-// The order of the locale: case never counts; kana of either kind and
-// width, and the two widths of letters and digits, sort together and are
-// told apart only when nothing else differs.
+// The order of the locale: case never counts; kana of either kind, width
+// and size, voiced or not, and the two widths of letters and digits, sort
+// together and are told apart only when nothing else differs.
 TEST(SjisCase, TextOrderOfTheLocale) {
     const struct {
         const char *a, *b;
@@ -61,6 +61,13 @@ TEST(SjisCase, TextOrderOfTheLocale) {
         {"ｶﾞ", "が", -1},
         {"ｶﾞ", "き", -1},       // the voiced mark belongs to its kana
         {"ｶ", "が", -1},
+        {"か", "が", -1},       // the voiced mark decides only a tie
+        {"がa", "かb", -1},
+        {"ぱ", "ばa", -1},
+        {"っ", "つ", -1},       // so does the size
+        {"ゃz", "やa", 1},
+        {"ヴ", "う", 1},        // ヴ sorts as う, ヵ as か
+        {"ヵき", "かく", -1},
         {"漢字", "漢字", 0},
         {"", "a", -1},
     };
