@@ -30,6 +30,9 @@ public:
     // A new entry with the lowest id from 0 up that is not in use.
     TVrLockData& Add(const std::string& name, const std::string& tempFolder);
     void Remove(std::uint32_t id);
+    // The file of that name changed: its extraction file stays for the
+    // uses it has, but the next use extracts the name again.
+    void Forget(std::string_view name);
     int Count() const { return static_cast<int>(items_.size()); }
     const TVrLockData& operator[](int i) const { return *items_[static_cast<std::size_t>(i)]; }
     void Clear() { items_.clear(); }
@@ -115,6 +118,9 @@ public:
     // one of the same name. Raises EVeskError when there is no archive 0.
     TMemoryStream& CreateMemFile(const std::string& name);
     bool DeleteMemFile(std::string_view name);
+    // Told after the content of a name was written anew (a saved screen):
+    // what was extracted of the old content is not handed out again.
+    void NameChanged(std::string_view name) { locks_.Forget(name); }
     static bool IsMemName(std::string_view name);   // begins "mem:" or "save:"
     static bool IsSaveName(std::string_view name);  // begins "save:"
 

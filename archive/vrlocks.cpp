@@ -30,6 +30,11 @@ TVrLockData* TVrLockList::Find(std::string_view name) {
     return nullptr;
 }
 
+void TVrLockList::Forget(std::string_view name) {
+    for (auto& item : items_)
+        if (SjisSameText(item->Name, name)) item->Name.clear();
+}
+
 TVrLockData& TVrLockList::Add(const std::string& name, const std::string& tempFolder) {
     auto item = std::make_unique<TVrLockData>();
     item->Name = name;

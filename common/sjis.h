@@ -24,12 +24,22 @@ std::size_t SjisCharCount(std::string_view s);
 // Byte offset of the character with the given 0-based index, or s.size().
 std::size_t SjisByteOffset(std::string_view s, std::size_t charIndex);
 
-// Lower-/upper-case the ASCII letters of a Shift-JIS string, leaving every
-// double-byte character untouched (a trail byte may look like a letter).
+// Lower-/upper-case the letters of a Shift-JIS string as the Japanese code
+// page knows them: ASCII, and the full-width Latin, Greek and Cyrillic
+// letters and Roman numerals. Kana have no case; a trail byte that looks
+// like a letter is never changed.
 std::string SjisLower(std::string_view s);
 std::string SjisUpper(std::string_view s);
 
-// Case-insensitive comparison with the same rules as SjisLower.
+// Case-insensitive equality with the same rules as SjisLower.
 bool SjisSameText(std::string_view a, std::string_view b);
+
+// The text order of the Japanese locale, ignoring case: -1, 0 or 1. Two
+// texts first compare as they sound and read: hiragana and katakana,
+// half-width and full-width forms (of letters, digits, signs and kana),
+// small and large kana, and kana with or without their voiced marks count
+// as one. Texts alike in that way compare by their characters' codes, so
+// they are equal only when they differ in case alone.
+int SjisCompareText(std::string_view a, std::string_view b);
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 #include "platform/file_chooser.h"
 
+#include "platform/portal_chooser.h"
 #include "platform/process.h"
 
 namespace vesk::platform {
@@ -88,6 +89,13 @@ std::optional<std::string> ChooseWithDesktopTool(const TChooserRequest& request)
     // One path is asked for: a multiple choice or nothing counts as none.
     if (path.empty() || path.find('\n') != std::string::npos || path.front() != '/') return std::nullopt;
     return path;
+}
+
+std::optional<std::string> ChooseWithDesktop(const TChooserRequest& request) {
+    const TPortalResult portal = ChooseWithPortal(request);
+    if (portal.Answer == TPortalAnswer::Chosen) return portal.Path;
+    if (portal.Answer == TPortalAnswer::Cancelled) return std::nullopt;
+    return ChooseWithDesktopTool(request);
 }
 
 }  // namespace vesk::platform

@@ -32,4 +32,9 @@ std::vector<std::string> ChooserCommand(const TChooserRequest& request);
 // or when there is no tool.
 std::optional<std::string> ChooseWithDesktopTool(const TChooserRequest& request);
 
+// Asks the desktop: the portal's file chooser where a portal runs on the
+// session bus, else the chooser tool. A dialog the user cancelled is not
+// followed by another one.
+std::optional<std::string> ChooseWithDesktop(const TChooserRequest& request);
+
 }  // namespace vesk::platform

@@ -70,9 +70,9 @@ public:
 
     // Asks for a file or a folder: the chosen native path, nullopt when
     // cancelled or when there is no chooser. The default is the desktop's
-    // chooser tool.
+    // chooser: the portal's, else the chooser tool.
     virtual std::optional<std::string> ChooseFile(const TChooserRequest& request) {
-        return ChooseWithDesktopTool(request);
+        return ChooseWithDesktop(request);
     }
 
 protected:

@@ -93,6 +93,29 @@ void ListInInstallSet(const std::string& folder, const std::string& name) {
     }
 }
 
+// Writes the picture where its name says: a memory file, a "save:" file
+// (kept in the save file too) or a file of the save folder.
+bool WriteImage(TVrFileManager& files, TProject& project, const std::string& saveFolder,
+                const TSaveScreenRequest& request, TMemoryStream& image) {
+    if (StartsWithText(request.Name, "mem:") || StartsWithText(request.Name, "save:")) {
+        TMemoryStream& file = files.CreateMemFile(request.Name);
+        file.WriteBuffer(image.Data(), image.Size());
+        if (StartsWithText(request.Name, "save:")) {
+            try {
+                project.StoreSaveEntry(request.Name, image);
+            } catch (const EVeskError&) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::string path = platform::NativeName(saveFolder, request.Name);
+    if (path.empty() || !WriteFile(path, image)) return false;
+    if (request.HasMode && request.Mode == 1) AddDeleteAtExit(path);
+    if (request.HasMode && request.Mode == 2) ListInInstallSet(saveFolder, request.Name);
+    return true;
+}
+
 }  // namespace
 
 bool SaveScreenImage(TVeskBaseList& registry, TVrFileManager& files, TProject* project,
@@ -116,23 +139,13 @@ bool SaveScreenImage(TVeskBaseList& registry, TVrFileManager& files, TProject* p
     TMemoryStream image;
     list.SaveToStream(image, TFenkSaveOptions{});
 
-    if (StartsWithText(request.Name, "mem:") || StartsWithText(request.Name, "save:")) {
-        TMemoryStream& file = files.CreateMemFile(request.Name);
-        file.WriteBuffer(image.Data(), image.Size());
-        if (StartsWithText(request.Name, "save:")) {
-            try {
-                project->StoreSaveEntry(request.Name, image);
-            } catch (const EVeskError&) {
-                return false;
-            }
-        }
-        return true;
-    }
-    const std::string path = platform::NativeName(saveFolder, request.Name);
-    if (path.empty() || !WriteFile(path, image)) return false;
-    if (request.HasMode && request.Mode == 1) AddDeleteAtExit(path);
-    if (request.HasMode && request.Mode == 2) ListInInstallSet(saveFolder, request.Name);
-    return true;
+    const bool written = WriteImage(files, *project, saveFolder, request, image);
+    // The old picture of that name must not come back from a cache, even
+    // when only part of the writing was done (a "save:" file whose memory
+    // file changed but whose save file could not be written).
+    registry.Images().Drop(request.Name);
+    files.NameChanged(request.Name);
+    return written;
 }
 
 }  // namespace vesk

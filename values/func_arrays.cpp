@@ -198,7 +198,7 @@ void SortStr(TFuncCall& c) {
     items.reserve(static_cast<std::size_t>(v->Count()));
     for (int i = 0; i < v->Count(); ++i) items.push_back(v->GetStrAt(i));
     std::stable_sort(items.begin(), items.end(),
-                     [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+                     [](const std::string& a, const std::string& b) { return SjisCompareText(a, b) < 0; });
     for (std::size_t i = 0; i < items.size(); ++i) v->SetStrAt(static_cast<int>(i), items[i]);
     c.ReturnInt(v->Count());
 }

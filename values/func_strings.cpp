@@ -104,7 +104,7 @@ void CompareStr(TFuncCall& c) {
     c.ReturnInt(static_cast<std::int32_t>(a.size()) - static_cast<std::int32_t>(b.size()));
 }
 
-void CompareText(TFuncCall& c) { c.ReturnInt(CompareNoCase(c.Str(0), c.Str(1))); }
+void CompareText(TFuncCall& c) { c.ReturnInt(SjisCompareText(c.Str(0), c.Str(1))); }
 
 void Pos(TFuncCall& c) {
     const std::string sub = c.Str(0), s = c.Str(1);

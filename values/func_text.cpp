@@ -22,7 +22,9 @@ bool MatchAt(std::string_view s, std::size_t i, std::string_view sub, bool ignor
     for (std::size_t k = 0; k < sub.size();) {
         const std::size_t len = SjisCharLen(s, i + k);
         if (len == 2) {
-            if (k + 1 >= sub.size() || s[i + k] != sub[k] || s[i + k + 1] != sub[k + 1]) return false;
+            if (k + 1 >= sub.size()) return false;
+            const std::string_view a = s.substr(i + k, 2), b = sub.substr(k, 2);
+            if (ignoreCase ? SjisLower(a) != SjisLower(b) : a != b) return false;
         } else {
             const auto a = static_cast<unsigned char>(s[i + k]), b = static_cast<unsigned char>(sub[k]);
             if (ignoreCase ? Fold(a) != Fold(b) : a != b) return false;
@@ -61,12 +63,6 @@ std::size_t FindAtCharStart(std::string_view s, std::string_view sub, std::size_
     for (std::size_t i = from; i < s.size(); i += SjisCharLen(s, i))
         if (MatchAt(s, i, sub, ignoreCase)) return i;
     return std::string_view::npos;
-}
-
-int CompareNoCase(std::string_view a, std::string_view b) {
-    const std::string la = SjisLower(a), lb = SjisLower(b);
-    const int c = la.compare(lb);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 }  // namespace vesk

@@ -17,14 +17,11 @@ void CheckTextSize(std::uint64_t bytes);
 
 // Byte offset of the first occurrence of sub in s at or after from (itself
 // a character start) that starts at a character boundary (never inside a double-byte character);
-// npos when absent or sub is empty. With ignoreCase, ASCII letters of
-// single-byte characters compare without case.
+// npos when absent or sub is empty. With ignoreCase, letters compare
+// without case as SjisLower folds them.
 std::size_t FindAtCharStart(std::string_view s, std::string_view sub, std::size_t from, bool ignoreCase);
 
 // Whether byte i of s is the trail byte of a double-byte character.
 bool IsTrailByte(std::string_view s, std::size_t i);
-
-// Case-insensitive ordering of two texts: -1, 0 or 1.
-int CompareNoCase(std::string_view a, std::string_view b);
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 
 #include "archive/vrfiles.h"
 #include "common/error.h"
+#include "common/sjis.h"
 #include "common/stream.h"
 #include "common/stream_io.h"
 #include "gfx/fenks.h"
@@ -94,7 +95,17 @@ std::string TFenkCollection::Key(const std::string& file, bool masks, bool offse
 
 TFenkItem* TFenkCollection::FindItem(const std::string& key) const {
     const int i = Find(key);
-    return i < 0 ? nullptr : static_cast<TFenkItem*>(&Item(i));
+    // Every item of a file is dropped at once and newer ones are found
+    // first, so a dropped item found means no live one exists.
+    TFenkItem* item = i < 0 ? nullptr : static_cast<TFenkItem*>(&Item(i));
+    return item && !item->Dropped() ? item : nullptr;
+}
+
+void TFenkCollection::Drop(const std::string& file) {
+    for (int i = 0; i < Count(); ++i) {
+        auto& item = static_cast<TFenkItem&>(Item(i));
+        if (SjisSameText(item.FileName(), file)) item.dropped_ = true;
+    }
 }
 
 TFenkRef TFenkCollection::Acquire(const std::string& file, bool masks, bool offsets) {

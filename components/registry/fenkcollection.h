@@ -39,6 +39,9 @@ public:
     std::int32_t Height() const { return height_; }
     std::int32_t Duration() const { return duration_; }
     int Users() const { return users_; }
+    // A dropped item still serves the images that show it, but no new use
+    // finds it: its file has changed since it was decoded.
+    bool Dropped() const { return dropped_; }
 
     // Decodes the file (or makes the black placeholder) at bitCount.
     void Load(std::int32_t idCode, int bitCount);
@@ -53,6 +56,7 @@ private:
     std::vector<TFenkItemFrame> frames_;
     std::int32_t width_ = 0, height_ = 0, duration_ = 0;
     int users_ = 0;
+    bool dropped_ = false;
 };
 
 // A counted use of a cached picture; the item goes when its last use ends.
@@ -89,7 +93,12 @@ public:
     // image holds it yet.
     TFenkRef Acquire(const std::string& file, bool masks = false, bool offsets = false);
     static std::string Key(const std::string& file, bool masks, bool offsets);
+    // The item a new use of the key gets; dropped items are not found.
     TFenkItem* FindItem(const std::string& key) const;
+    // The file (compared case-insensitively) was written anew: the next use
+    // of it decodes it again, with any suffixes, while the images showing
+    // the old picture keep it until they let it go.
+    void Drop(const std::string& file);
 
     // Surfaces are decoded at the screen's depth when the flag is set, at
     // 32 bits otherwise; changing either reloads every item.

@@ -158,6 +158,25 @@ TEST_F(VrFiles, RealPathExtractsOnceAndReusesTheFile) {
     EXPECT_EQ(files.RealPath("nowhere.txt"), "nowhere.txt");
 }
 
+// A memory file written anew is extracted anew; the old extraction stays
+// for the use that has it and goes when that use ends.
+TEST_F(VrFiles, ANameThatChangedIsExtractedAgain) {
+    files.CreateMemFile("mem:shot.fnk").Write("old", 3);
+    const std::string old = files.RealPath("mem:shot.fnk");
+    EXPECT_EQ(ReadFileBytes(old), B("old"));
+    TMemoryStream& file = files.CreateMemFile("mem:shot.fnk");
+    file.Write("new", 3);
+    files.NameChanged("MEM:Shot.fnk");
+    const std::string fresh = files.RealPath("mem:shot.fnk");
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(ReadFileBytes(fresh), B("new"));
+    EXPECT_EQ(ReadFileBytes(old), B("old"));
+    EXPECT_EQ(files.RealPath("mem:shot.fnk"), fresh);
+    files.ReleasePath(old);
+    EXPECT_EQ(files.ExtractionFiles().Count(), 1);
+    EXPECT_EQ(files.ExtractionFiles()[0].Path, fresh);
+}
+
 TEST_F(VrFiles, ExtractionIdsSkipFilesOfAnotherPlayer) {
     WriteFileBytes(dir / "tmp/~vk00000000.ogg", B("someone else's"));
     EXPECT_EQ(files.RealPath("bgm\\op.ogg"), dir / "tmp/~vk00000001.ogg");

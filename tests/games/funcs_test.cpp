@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "gfx/pixel_colour.h"
 #include "tests/games/game_runner.h"
+#include "tests/games/screenshot_reader.h"
 
 namespace vesk::test {
 
@@ -59,6 +60,24 @@ TEST(GameFuncs, SaveScreenWritesTheScreenAsALayeredImage) {
     // at (12, 12); its colour 0xFF0000 is blue, stored as bytes B, G, R.
     EXPECT_EQ(image[0].Image.GetPixel(12, 12), 0x0000FFu);
     EXPECT_EQ(image[0].Image.GetPixel(60, 35), 0x000000u);
+}
+
+// A screen saved over a picture that an image still shows: a new image of
+// that name shows the new picture, while the old image keeps the old one.
+// Memory files, "save:" files and files of the save folder alike.
+TEST(GameFuncs, SaveScreenOverAShownPictureIsSeenAnew) {
+    const std::string game = BuildGame("shotcache");
+    const std::string shot = game + "/end.png";
+    const TGameRun r = PlayFolder(game, 60, 16, {}, {}, "--screenshot '40:" + shot + "'");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.vars.at("ok"), "4	TRUETRUETRUETRUETRUETRUE");
+    const TShot screen(shot);
+    const std::uint32_t red = 0xFF0000, green = 0x00FF00;
+    for (int x : {0, 100, 200}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(screen.At(x + 8, 155), red);
+        EXPECT_EQ(screen.At(x + 8, 25), green);
+    }
 }
 
 }  // namespace vesk::test

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -61,6 +62,8 @@ struct FuncDesktop : ::testing::Test {
     fs::path bin = dir / "bin";
     fs::path log = dir / "log.txt";
     std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    std::optional<std::string> oldBus =
+        getenv("DBUS_SESSION_BUS_ADDRESS") ? std::optional<std::string>(getenv("DBUS_SESSION_BUS_ADDRESS")) : std::nullopt;
     TDesktopFuncSource desktop;
     TFuncSources sources;
 
@@ -76,12 +79,16 @@ struct FuncDesktop : ::testing::Test {
                                      (dir / "status").string() + "')\n");
         for (const char* p : {"xdg-open", "zenity"}) fs::permissions(bin / p, fs::perms::owner_all);
         setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+        // No session bus, so no desktop portal answers before the tools.
+        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str(), 1);
         sources.SetDesktop(&desktop);
         platform::InstallPlatform(std::make_unique<TDesktopPlatform>());
     }
     ~FuncDesktop() override {
         platform::InstallPlatform(nullptr);
         setenv("PATH", oldPath.c_str(), 1);
+        if (oldBus) setenv("DBUS_SESSION_BUS_ADDRESS", oldBus->c_str(), 1);
+        else unsetenv("DBUS_SESSION_BUS_ADDRESS");
         fs::remove_all(dir);
     }
     void Choice(const std::string& path, int status) {

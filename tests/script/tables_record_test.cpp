@@ -13,53 +13,10 @@
 #include "script/page.h"
 #include "script/status_record.h"
 #include "values/param_collection.h"
+#include "tests/script/game_parts_fixture.h"
 
 namespace vesk {
 namespace {
-
-class TQuietHost final : public TScriptHost {
-public:
-    bool QuitRequested() const override { return quit_; }
-    void SetQuitRequested(bool flag) override { quit_ = flag; }
-    void PostClose() override {}
-    std::uint32_t PlayClock() const override { return 0; }
-    std::int32_t LastFrameMs() const override { return 16; }
-    void ShowWarning(const std::string&) override {}
-
-private:
-    bool quit_ = false;
-};
-
-// Every page exists and is empty.
-class TEmptyPages final : public TPageSource {
-public:
-    bool PageExists(const std::string&) override { return true; }
-    std::unique_ptr<TStream> OpenPage(const std::string& name) override {
-        auto s = std::make_unique<TMemoryStream>();
-        TPage(name).SaveToStream(*s);
-        s->SetPosition(0);
-        return s;
-    }
-    void PageTooOld(const std::string&) override {}
-};
-
-// What a game record is made of, empty but for the tables.
-struct TGame {
-    TGame() { TParamCollection::SetGlobal(&vars); }
-    ~TGame() {
-        registry.DestroyPending();
-        TParamCollection::SetGlobal(nullptr);
-    }
-    TParamCollection vars;
-    TVeskBaseList registry;
-    TVeskComponentPort port{registry};
-    TQuietHost host;
-    TEmptyPages pages;
-    TVeskHistoryFormatManager histories;
-    TCallMan callMan{host, pages, port, vars};
-    TDBManager tables;
-    TGameParts Parts() { return TGameParts{registry, histories, callMan, vars, tables}; }
-};
 
 std::string Describe(const TDBManager& m) {
     std::string out;

@@ -71,6 +71,9 @@ TEST(FuncArrays, ArraysAsTexts) {
         {nullptr, "IndexOfStr(sa, \"x\")", "-1"},
         {"sa[2] = \"xyz\"", "IndexOfStr(sa, \"Y\", FALSE, TRUE)", "2"},
         {nullptr, "SortStr(sa)", "3", "sa", "A|b|c"},
+        {"StringToArray(\"ウ,い,ｱ,ｂ,Ａ,a,B\", sa, \",\")", "SortStr(sa)", "7", "sa", "a|Ａ|B|ｂ|ｱ|い|ウ"},
+        {"StringToArray(\"Ｘ,ｙ\", sa, \",\")", "IndexOfStr(sa, \"Ｙ\", FALSE)", "1"},
+        {"StringToArray(\"Ｘ,ｙ\", sa, \",\")", "IndexOfStr(sa, \"y\", FALSE)", "-1"},
     };
     RunRows(rows);
 }
