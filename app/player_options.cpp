@@ -50,6 +50,11 @@ const char* PlayerUsage() {
            "                        a PNG file; repeatable\n"
            "  --audio-out FILE.wav  headless: the sound the run played, as the device\n"
            "                        would have, step-ms of it per frame step\n"
+           "  --speech KIND         where self-voicing (the V key) speaks: auto (speech-\n"
+           "                        dispatcher in a window, else espeak-ng), speechd,\n"
+           "                        espeak (into the player's sound, so --audio-out\n"
+           "                        records it), null, or record:FILE (each utterance\n"
+           "                        as a UTF-8 line of FILE)\n"
            "  --help                this text\n";
 }
 
@@ -88,6 +93,9 @@ TPlayerOptions ParsePlayerOptions(const std::vector<std::string>& argv) {
             o.inputFile = value(a);
         } else if (a == "--audio-out") {
             o.audioOutFile = value(a);
+        } else if (a == "--speech") {
+            if (!platform::ParseSpeechChoice(value(a), o.speech))
+                throw EVeskError("--speech: expected auto, speechd, espeak, null or record:FILE: " + argv[i]);
         } else if (a == "--screenshot") {
             const std::string& v = value(a);
             TScreenshotRequest shot;

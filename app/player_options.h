@@ -5,6 +5,7 @@
 
 #include "app/screenshot.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/speech.h"
 
 namespace vesk {
 
@@ -22,6 +23,7 @@ struct TPlayerOptions {
     std::string inputFile;                           // --input FILE (headless)
     std::vector<TScreenshotRequest> screenshots;     // --screenshot F:FILE
     std::string audioOutFile;                        // --audio-out FILE.wav (headless)
+    platform::TSpeechChoice speech;                  // --speech KIND: the self-voicing port
     bool help = false;
     std::vector<std::string> arguments;              // the game's arguments
 };

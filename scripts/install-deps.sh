@@ -11,6 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev
   libcurl4-openssl-dev
+  libspeechd-dev libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool xfonts-base
 )
