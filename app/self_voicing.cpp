@@ -35,9 +35,11 @@ void TSelfVoicing::SetOn(bool on) {
     if (speech_) speech_->Stop();
 }
 
-void TSelfVoicing::FrameInput(const TVeskBaseList& registry, const TInputState& input) {
+void TSelfVoicing::FrameInput(const TVeskBaseList& registry, TInputState& input) {
+    constexpr int kCtrl = 17, kAlt = 18;
     const auto& down = input.WentDown();
     if (std::find(down.begin(), down.end(), kToggleKey) == down.end()) return;
+    if (input.KeyPush(kCtrl) || input.KeyPush(kAlt)) return;
     const auto* field = dynamic_cast<const TVeskCustomEdit*>(registry.Focused());
     if (field && field->HoldsKeyboard()) return;
     SetOn(!on_);

@@ -20,8 +20,8 @@ namespace vesk {
 // together are both heard); each frame's utterance cuts off the one before.
 // Turning it on says "Speech on" ("読み上げオン" under a Japanese locale);
 // turning it off silences it at once. V is left alone while a text field
-// holds the keyboard (it is typed there). The game's scripts see the key as
-// well.
+// holds the keyboard (it is typed there) and with Ctrl or Alt held (Ctrl+V
+// pastes). The game's scripts see the key as well.
 class TSelfVoicing final : public TSpeechFeed {
 public:
     static constexpr int kToggleKey = 'V';
@@ -43,8 +43,8 @@ public:
     bool On() const { return on_; }
     void SetOn(bool on);
     // After the registry's input pass: V toggles, unless a text field holds
-    // the keyboard.
-    void FrameInput(const TVeskBaseList& registry, const TInputState& input);
+    // the keyboard or Ctrl or Alt is held with it (Ctrl+V pastes).
+    void FrameInput(const TVeskBaseList& registry, TInputState& input);
 
     // TSpeechFeed: kept for the end of the frame step while on.
     void Say(const std::string& sjisText) override;

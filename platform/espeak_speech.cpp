@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,8 +20,22 @@ namespace {
 
 constexpr int kPlayerRate = 44100;
 
-// The library keeps one synthesiser per process.
+// The library keeps one synthesiser per process, and a synthesiser that
+// was terminated cannot be started again reliably (the library's own thread
+// deadlocks the second termination): it is started with the first port and
+// kept until the process ends; one port at a time uses it.
 std::atomic<bool> espeakTaken{false};
+
+struct TEspeakLibrary {
+    std::mutex lock;
+    bool started = false;
+    std::string failure;  // why it could not start; it is not tried again
+};
+
+TEspeakLibrary& Library() {
+    static TEspeakLibrary library;
+    return library;
+}
 
 // espeak-ng's mono samples at its own rate into the player's stereo at
 // 44100 Hz, interpolated linearly across the chunks the library hands over.
@@ -67,7 +82,6 @@ public:
         }
         wake_.notify_all();
         worker_.join();
-        espeak_ng_Terminate();
         espeakTaken = false;
     }
 
@@ -171,17 +185,26 @@ std::unique_ptr<TSpeech> OpenEspeak(bool paced, std::string* error) {
         if (error) *error = "espeak-ng is already speaking for this process";
         return nullptr;
     }
-    espeak_ng_InitializePath(nullptr);
-    espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
-    if (status != ENS_OK) {
-        if (error) {
-            char message[512] = {};
-            espeak_ng_GetStatusCodeMessage(status, message, sizeof message);
-            *error = std::string("espeak-ng: ") + message;
+    TEspeakLibrary& library = Library();
+    {
+        std::lock_guard<std::mutex> guard(library.lock);
+        if (!library.started && library.failure.empty()) {
+            espeak_ng_InitializePath(nullptr);
+            espeak_ng_ERROR_CONTEXT context = nullptr;
+            espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+            if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+            if (status == ENS_OK) {
+                library.started = true;
+            } else {
+                char message[512] = {};
+                espeak_ng_GetStatusCodeMessage(status, message, sizeof message);
+                library.failure = std::string("espeak-ng: ") + message;
+            }
+            espeak_ng_ClearErrorContext(&context);
         }
-        espeak_ng_ClearErrorContext(&context);
+    }
+    if (!library.started) {
+        if (error) *error = library.failure;
         espeakTaken = false;
         return nullptr;
     }

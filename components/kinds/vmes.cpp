@@ -457,6 +457,8 @@ void TVeskMes::AfterLoad() {
     }
     relayout_ = relayoutFromStart_ = false;
     Invalidate();
+    // A listener hears where the loaded game stands.
+    SpeakPage();
 }
 
 }  // namespace vesk

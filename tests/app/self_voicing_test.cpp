@@ -80,6 +80,13 @@ TEST_F(TVoicingFixture, StartsOnWhenTheSettingSaysSoAndOtherKeysDoNothing) {
     auto v = Make(true);
     Frame(*v, {'B', 'W', 13}, {"こんにちは"});
     EXPECT_TRUE(v->On());
+    // Ctrl+V and Alt+V are not the player's key.
+    for (const int modifier : {17, 18}) {
+        input.KeyDown(modifier);
+        Frame(*v, {'V'}, {});
+        input.KeyUp(modifier);
+        EXPECT_TRUE(v->On()) << modifier;
+    }
     EXPECT_EQ(told.said, std::vector<std::string>{"こんにちは"});
     EXPECT_TRUE(told.stored.empty());
 }

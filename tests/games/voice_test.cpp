@@ -98,6 +98,19 @@ TEST_F(SelfVoicing, TheStateIsKeptForTheNextRun) {
     EXPECT_EQ(Ini(), "[Sound]\r\nDelayTime=300\r\n[Speech]\r\nReadAloud=0\r\n");
 }
 
+// V typed into a text field is a letter of its text, not the player's key.
+TEST_F(SelfVoicing, VTypedIntoATextFieldStaysThere) {
+    const std::string edits = BuildGame("edits");
+    const std::string script = edits + "/input.txt", said = edits + "/said.txt";
+    WriteFile(script, "3 mousemove 20 20\n4 ldown\n5 lup\n6 keydown 86\n6 text v\n7 keyup 86\n90 close\n");
+    const TGameRun r = PlayFolder(edits, 1000, 16, {}, (bin_ / "veskplay").string(),
+                                  "--input '" + script + "' --speech 'record:" + said + "'");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.vars.at("name"), "4\tv");
+    EXPECT_FALSE(fs::exists(said));
+    EXPECT_EQ(Ini(), "");
+}
+
 // espeak-ng speaks into the player's own sound: the recorded WAV is silent
 // until the page comes (frame 10, 160 ms) and holds speech after it; with
 // speech off it stays silent throughout.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include "common/cp932.h"
@@ -120,4 +122,26 @@ TEST(Speech, EspeakSpeaksIntoThePlayersSoundAndStops) {
     // The port goes and the library can serve another.
     speech.reset();
     EXPECT_TRUE(OpenEspeak(true, &error)) << error;
+}
+
+// In a window the synthesis runs beside the game: the sound arrives soon
+// after Say returns, and a new utterance or Stop drops what is left.
+TEST(Speech, EspeakSpeaksOnItsOwnThreadInAWindowedRun) {
+    std::string error;
+    auto speech = OpenEspeak(false, &error);
+    ASSERT_TRUE(speech) << error;
+    auto soundWithin = [&](std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (Peak(*speech, 441) > 1000) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    speech->Say(MakeUtterance("This sentence is long enough to be cut off by the next one"));
+    EXPECT_TRUE(soundWithin(std::chrono::seconds(5)));
+    speech->Say(MakeUtterance(Utf8ToSjis("つぎ")));
+    EXPECT_TRUE(soundWithin(std::chrono::seconds(5)));
+    speech->Stop();
+    EXPECT_EQ(Peak(*speech, 44100 * 5), 0);
 }
