@@ -16,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "common/cp932.h"
 #include "platform/speech.h"
 
@@ -150,7 +154,13 @@ TEST(SpeechDispatcher, EachUtteranceCancelsTheLastAndChoosesItsLanguage) {
 TEST(SpeechDispatcher, NoServiceIsAnError) {
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + SocketPath("none")).c_str(), 1);
     std::string error;
-    EXPECT_EQ(OpenSpeechDispatcher(&error), nullptr);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The client library keeps a message of its failed start for good.
+        __lsan::ScopedDisabler libraryKeepsItsMessage;
+#endif
+        EXPECT_EQ(OpenSpeechDispatcher(&error), nullptr);
+    }
     EXPECT_NE(error, "");
     unsetenv("SPEECHD_ADDRESS");
 }
