@@ -53,10 +53,15 @@ TGameRun::~TGameRun() {
 
 TFrameHooks TGameRun::Hooks() {
     TFrameHooks h = RegistryFrameHooks(registry_, timing_);
+    h.StartOfFrame = [this, inputPass = std::move(h.StartOfFrame)] {
+        inputPass();
+        if (AfterInput) AfterInput();
+    };
     h.HasProject = [this] { return session_->Loaded(); };
     h.Interpreter = [this] { session_->Step(); };
     h.PerformLoadSave = [this] { return session_->PerformPending(); };
     h.StepDone = [this] {
+        if (FrameEnd) FrameEnd();
         if (StepDone) StepDone();
     };
     h.PauseWhenInactive = [this] { return session_->Loaded() && session_->Project()->Settings().PauseWhenInactive; };

@@ -54,6 +54,11 @@ public:
 
     // Called after every frame step (screenshots, frame limits).
     std::function<void()> StepDone;
+    // Called in every frame step after the registry's input pass, before
+    // the interpreter (the player's own keys).
+    std::function<void()> AfterInput;
+    // Called at the end of every frame step, before StepDone.
+    std::function<void()> FrameEnd;
 
     // The window's close handler for the game: the frame thread stops, the
     // exit page runs to its end and the status data is written. Later

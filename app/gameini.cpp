@@ -100,6 +100,7 @@ TGameSettings ParseGameSettings(std::string_view iniText) {
     s.DirectSound = ini.ReadBool("Sound", "DirectSound", s.DirectSound);
     s.DelayTime = NormaliseDelayTime(ini.ReadInteger("Sound", "DelayTime", s.DelayTime));
     s.UseWMP = ini.ReadBool("Video", "UseWMP", s.UseWMP);
+    s.ReadAloud = ini.ReadBool("Speech", "ReadAloud", s.ReadAloud);
     return s;
 }
 

@@ -40,6 +40,7 @@ struct TGameSettings {
     bool DirectSound = true;       // [Sound] DirectSound
     std::int32_t DelayTime = 500;  // [Sound] DelayTime, normalised
     bool UseWMP = false;           // [Video] UseWMP
+    bool ReadAloud = false;        // [Speech] ReadAloud: self-voicing, toggled with V
 };
 
 // The delay as the wave-out engine uses it: truncated toward zero to a

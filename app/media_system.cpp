@@ -49,11 +49,18 @@ TMediaSystem::~TMediaSystem() {
     ogg_.reset();
     cdda_.reset();
     midi_.reset();
+    AttachSpeech(nullptr);
     // The media finalisation ends with the library's, which lets its mix go
     // from the bus; only then may the device and the bus go.
     context_.Dll->Final();
     context_.Dll->SoundDevice() = nullptr;
     if (device_) device_->Close();
+}
+
+void TMediaSystem::AttachSpeech(platform::TSpeech* speech) {
+    if (speech_) bus_.Remove(speech_);
+    speech_ = speech && speech->MixesIntoPlayer() ? speech : nullptr;
+    if (speech_) bus_.Add(speech_, [s = speech_](std::int16_t* samples, int frames) { s->Mix(samples, frames); });
 }
 
 TMediaManagerSet TMediaSystem::Managers() {

@@ -10,6 +10,7 @@
 #include "media/media_managers.h"
 #include "media/veskdll.h"
 #include "platform/audio_device.h"
+#include "platform/speech.h"
 
 namespace vesk {
 
@@ -39,6 +40,9 @@ public:
     // The media clock in milliseconds.
     std::int64_t NowMs() const;
     bool HasDevice() const { return device_ != nullptr; }
+    // A speech port that speaks through the player's sound is mixed in
+    // until it is detached (nullptr); other ports are left alone.
+    void AttachSpeech(platform::TSpeech* speech);
 
     TMediaSystem(const TMediaSystem&) = delete;
     TMediaSystem& operator=(const TMediaSystem&) = delete;
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<TOggManager> ogg_;
     std::unique_ptr<TCddaManager> cdda_;
     std::unique_ptr<TMidiManager> midi_;
+    platform::TSpeech* speech_ = nullptr;  // mixed into the bus, not owned
 };
 
 }  // namespace vesk

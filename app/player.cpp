@@ -18,6 +18,7 @@
 #include "common/stream.h"
 #include "app/game_run.h"
 #include "app/media_system.h"
+#include "app/self_voicing.h"
 #include "media/veskdll.h"
 #include "platform/canonical_path.h"
 #include "platform/close_signals.h"
@@ -25,6 +26,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/instance_lock.h"
+#include "platform/null/null_speech.h"
 
 namespace vesk {
 
@@ -142,8 +144,35 @@ private:
                 std::fprintf(stderr, "veskplay: the media library refused to start\n");
             mediaSystem_ = std::make_unique<TMediaSystem>(*media_, files, settings_, window == nullptr);
             game.Registry().SetMedia(mediaSystem_->Managers());
+            StartSelfVoicing(game, window != nullptr);
         });
         return status;
+    }
+
+    // The V key's self-voicing, in the state "game.ini" keeps; a change is
+    // written back at once. The port opens when speech is first needed.
+    void StartSelfVoicing(TGameRun& game, bool windowed) {
+        auto open = [this, windowed]() -> std::unique_ptr<platform::TSpeech> {
+            std::string error;
+            auto speech = platform::OpenSpeech(options_.speech, windowed, !windowed, &error);
+            if (speech) return speech;
+            std::fprintf(stderr, "veskplay: no speech: %s\n", TerminalText(error).c_str());
+            return std::make_unique<platform::TNullSpeech>();
+        };
+        auto store = [this](bool on) {
+            try {
+                SaveReadAloud(exeFolder_, on);
+            } catch (const EVeskError& e) {
+                std::fprintf(stderr, "veskplay: the speech setting is not kept: %s\n", TerminalText(e.what()).c_str());
+            }
+        };
+        auto attach = [this](platform::TSpeech* speech) {
+            if (mediaSystem_) mediaSystem_->AttachSpeech(speech);
+        };
+        voicing_ = std::make_unique<TSelfVoicing>(settings_.ReadAloud, open, store, attach);
+        game.Registry().SetSpeechFeed(voicing_.get());
+        game.AfterInput = [this, &game] { voicing_->FrameInput(game.Registry(), game.Input()); };
+        game.FrameEnd = [this] { voicing_->FrameDone(); };
     }
 
     // --audio-out: the headless device writes what it plays to the file.
@@ -167,6 +196,7 @@ private:
     // ending with the media library's finalisation.
     void Close() {
         QuitRequested = 1;
+        voicing_.reset();
         mediaSystem_.reset();
         media_->Final();
     }
@@ -178,6 +208,8 @@ private:
     std::unique_ptr<TVeskLog> log_;
     std::unique_ptr<TVeskDll> media_;
     std::unique_ptr<TMediaSystem> mediaSystem_;
+    // Before the media system goes: it mixes the port's sound.
+    std::unique_ptr<TSelfVoicing> voicing_;
 };
 
 }  // namespace

@@ -53,6 +53,11 @@ const char* PlayerUsage() {
            "                        would have, step-ms of it per frame step\n"
            "  --memory-log FILE     every 1000 frame steps and at the end, a line\n"
            "                        \"STEPS KIB\": the resident memory then\n"
+           "  --speech KIND         where self-voicing (the V key) speaks: auto (speech-\n"
+           "                        dispatcher in a window, else espeak-ng), speechd,\n"
+           "                        espeak (into the player's sound, so --audio-out\n"
+           "                        records it), null, or record:FILE (each utterance\n"
+           "                        as a UTF-8 line of FILE)\n"
            "  --help                this text\n";
 }
 
@@ -93,6 +98,9 @@ TPlayerOptions ParsePlayerOptions(const std::vector<std::string>& argv) {
             o.memoryLogFile = value(a);
         } else if (a == "--audio-out") {
             o.audioOutFile = value(a);
+        } else if (a == "--speech") {
+            if (!platform::ParseSpeechChoice(value(a), o.speech))
+                throw EVeskError("--speech: expected auto, speechd, espeak, null or record:FILE: " + argv[i]);
         } else if (a == "--screenshot") {
             const std::string& v = value(a);
             TScreenshotRequest shot;

@@ -5,6 +5,7 @@
 
 #include "app/screenshot.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/speech.h"
 
 namespace vesk {
 
@@ -23,6 +24,7 @@ struct TPlayerOptions {
     std::vector<TScreenshotRequest> screenshots;     // --screenshot F:FILE
     std::string audioOutFile;                        // --audio-out FILE.wav (headless)
     std::string memoryLogFile;                       // --memory-log FILE
+    platform::TSpeechChoice speech;                  // --speech KIND: the self-voicing port
     bool help = false;
     std::vector<std::string> arguments;              // the game's arguments
 };

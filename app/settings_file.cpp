@@ -54,11 +54,25 @@ TGameSettings ReadGameSettings(const std::string& exeFolder) {
     return ParseGameSettings(ini.Text);
 }
 
-void SaveSoundSettings(const std::string& exeFolder, bool directSound, std::int32_t delayTime) {
+namespace {
+
+// Reads the file whole, changes it and puts the new text in its place.
+template <class F>
+void RewriteGameIni(const std::string& exeFolder, F&& change) {
     const TGameIniText ini = ReadGameIniText(exeFolder);
     if (!ini.Usable) throw EVeskError(Utf8ToSjis(ini.Problem));
-    const std::string text = WithSoundSettings(ini.Text, directSound, delayTime);
+    const std::string text = change(ini.Text);
     platform::ReplaceFileSafely(GameIniPath(exeFolder), text.data(), text.size(), false);
+}
+
+}  // namespace
+
+void SaveSoundSettings(const std::string& exeFolder, bool directSound, std::int32_t delayTime) {
+    RewriteGameIni(exeFolder, [&](const std::string& text) { return WithSoundSettings(text, directSound, delayTime); });
+}
+
+void SaveReadAloud(const std::string& exeFolder, bool on) {
+    RewriteGameIni(exeFolder, [&](const std::string& text) { return SetIniValue(text, "Speech", "ReadAloud", on ? "1" : "0"); });
 }
 
 }  // namespace vesk

@@ -38,4 +38,8 @@ TGameSettings ReadGameSettings(const std::string& exeFolder);
 // new file cannot be written (the old one stays as it was).
 void SaveSoundSettings(const std::string& exeFolder, bool directSound, std::int32_t delayTime);
 
+// The V key's self-voicing state: "ReadAloud" (1 or 0) written into section
+// "Speech" the same way.
+void SaveReadAloud(const std::string& exeFolder, bool on);
+
 }  // namespace vesk

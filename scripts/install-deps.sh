@@ -12,6 +12,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev
   libcurl4-openssl-dev
   libsystemd-dev dbus-daemon
+  libspeechd-dev libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool xfonts-base
 )

@@ -190,6 +190,23 @@ void TVeskButton::MouseMoved() {
     TVeskControl::MouseMoved();
 }
 
+void TVeskButton::MouseIn() {
+    if (Owner()) Owner()->Speak(SpokenLabel());
+    TVeskControl::MouseIn();
+}
+
+std::string TVeskButton::SpokenLabel() const {
+    if (!text_.empty()) return text_;
+    // A button of pictures alone is known by the name its author gave it;
+    // the registry's own names ("object12", system names) tell nothing.
+    const std::string& name = Name();
+    if (name.empty() || HasSystemName()) return {};
+    if (name.starts_with("object") && name.size() > 6 &&
+        name.find_first_not_of("0123456789", 6) == std::string::npos)
+        return {};
+    return name;
+}
+
 void TVeskButton::MouseOut() {
     if (state_ != kClicked) SetState(selected_ ? kPressed : kNormal);
     TVeskControl::MouseOut();

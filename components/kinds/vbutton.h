@@ -61,7 +61,11 @@ public:
     bool Update(std::int32_t elapsedMs) override;
     void Draw(TCustomDIBX& dest) override;
     void MouseMoved() override;
+    void MouseIn() override;
     void MouseOut() override;
+    // What self-voicing says when the pointer comes over the button: its
+    // caption, else the name its author gave it, else nothing.
+    std::string SpokenLabel() const;
     void MouseLeftDown() override;
     void MouseLeftUp() override;
     void KeyRepeat() override;

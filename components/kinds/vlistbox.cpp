@@ -277,8 +277,10 @@ void TVeskCustomListBox::SetHoverItem(int item) {
         if (old >= 0 && old < ItemCount() && !onMapOut_.empty())
             RaiseEvent(onMapOut_, PR_ONMAPOUT, {Item(old), std::to_string(old)});
         index_ = -1;
-    } else if (!onMapIn_.empty()) {
-        RaiseEvent(onMapIn_, PR_ONMAPIN, {Item(item), std::to_string(item)});
+    } else {
+        if (!onMapIn_.empty()) RaiseEvent(onMapIn_, PR_ONMAPIN, {Item(item), std::to_string(item)});
+        // A closing menu's last hover is no news to a listener.
+        if (Owner() && item < ItemCount() && !EventsQuiet()) Owner()->Speak(Item(item));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "components/registry/vbaselist.h"
 #include "gfx/clip_scope.h"
 #include "text/qsword.h"
+#include "text/spoken_text.h"
 
 namespace vesk {
 
@@ -80,6 +81,11 @@ void TVeskMes::RaisePageStart() {
     startCountdown_ = 1;
 }
 
+void TVeskMes::SpeakPage() const {
+    TWdPage* page = CurrentPage();
+    if (page && Owner() && Showing() && !InsideCabinet()) Owner()->Speak(SpokenText(*page));
+}
+
 void TVeskMes::RecordPage() {
     TWdPage* page = CurrentPage();
     TVeskBaseList* o = Owner();
@@ -127,6 +133,7 @@ void TVeskMes::SetText(const std::string& v) {
     if (!pages_.empty()) {
         MarkRelayout(true);
         RaisePageStart();
+        SpeakPage();
     }
     // The script that gave the text still hears of its fault.
     if (error) std::rethrow_exception(error);
@@ -141,6 +148,7 @@ void TVeskMes::SetIndex(const std::int32_t& v) {
     page.Scroll = 0;
     RaisePageStart();
     RecordPage();
+    SpeakPage();
     page.ResetReveal();
     MarkRelayout(true);
 }
@@ -449,6 +457,8 @@ void TVeskMes::AfterLoad() {
     }
     relayout_ = relayoutFromStart_ = false;
     Invalidate();
+    // A listener hears where the loaded game stands.
+    SpeakPage();
 }
 
 }  // namespace vesk

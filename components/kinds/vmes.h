@@ -141,6 +141,8 @@ private:
     // Hands the engine's dirty rectangles to the base.
     void PassDirty();
     void RaisePageStart();
+    // Self-voicing: the current page's text, while the box shows.
+    void SpeakPage() const;
     // Records the current page in the history and arms its read mark.
     void RecordPage();
     void CommitHistory();

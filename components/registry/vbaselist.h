@@ -13,6 +13,7 @@
 #include "components/registry/input_state.h"
 #include "components/registry/mes_text_source.h"
 #include "components/registry/readlist.h"
+#include "components/registry/speech_feed.h"
 #include "components/registry/timerlist.h"
 #include "components/registry/vbase.h"
 #include "gfx/dibx.h"
@@ -125,6 +126,13 @@ public:
     // without one, inserted text shows nothing.
     void SetMesTextSource(TMesTextSource* source) { mesText_ = source; }
     TMesTextSource* MesTextSource() const { return mesText_; }
+    // Where message boxes, lists and buttons say what comes to be shown or
+    // pointed at (not owned); without one, nothing is said.
+    void SetSpeechFeed(TSpeechFeed* feed) { speechFeed_ = feed; }
+    // Hands a non-empty text to the feed.
+    void Speak(const std::string& sjisText) const {
+        if (speechFeed_ && !sjisText.empty()) speechFeed_->Say(sjisText);
+    }
     // HTTP components download through the clients this factory makes (one
     // per download, used on the download's own thread); by default the
     // platform's client with its standard limits.
@@ -266,6 +274,7 @@ private:
     TVeskReadList readMarks_;
     TMesHistoryFeed* historyFeed_ = nullptr;
     TMesTextSource* mesText_ = nullptr;
+    TSpeechFeed* speechFeed_ = nullptr;
     std::array<std::unique_ptr<TVeskBase>, 2> bases_;
     int active_ = 0;
     std::vector<std::unique_ptr<TVeskObject>> items_;  // creation order

@@ -225,4 +225,31 @@ TEST_F(MesScene, TheBoxDrawsItsPageAndASavedBoxComesBackOnTheSamePage) {
     EXPECT_EQ(BoxPixels(*back), before);
 }
 
+// Self-voicing hears each page of a shown box as it comes: set, turned to,
+// and where a loaded game stands; a hidden box says nothing.
+TEST_F(MesScene, PagesAreSaidAsTheyComeToBeShown) {
+    struct TSaid : TSpeechFeed {
+        std::vector<std::string> texts;
+        void Say(const std::string& sjis) override { texts.push_back(SjisToUtf8(sjis)); }
+    } said;
+    r.SetSpeechFeed(&said);
+    TVeskMes& m = Mes();
+    SetStr(m, PR_TEXT, S("<RUBY VALUE=かな>仮名</RUBY>です<BR CLEAR>二ページ目"));
+    SetInt(m, PR_INDEX, 1);
+    SetInt(m, PR_INDEX, 1);
+    EXPECT_EQ(said.texts, (std::vector<std::string>{"かなです\n", "二ページ目"}));
+    m.SetVisible(false);
+    SetInt(m, PR_INDEX, 0);
+    EXPECT_EQ(said.texts.size(), 2u);
+    m.SetVisible(true);
+    RunEvents();
+    said.texts.clear();
+    TMemoryStream s;
+    r.SaveToStream(s);
+    s.SetPosition(0);
+    r.LoadFromStream(s, kStateVersion);
+    EXPECT_EQ(said.texts, std::vector<std::string>{"かなです\n"});
+    r.SetSpeechFeed(nullptr);
+}
+
 }  // namespace vesk::test

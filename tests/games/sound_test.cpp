@@ -11,6 +11,7 @@
 
 #include "tests/app/test_support.h"
 #include "tests/games/game_runner.h"
+#include "tests/games/recording_reader.h"
 #include "tests/plugin/maker/make_media.h"
 
 namespace vesk::test {
@@ -18,47 +19,9 @@ namespace vesk::test {
 namespace {
 
 constexpr int kStepMs = 20;
-constexpr double kFramesPerMs = 44.1;
+constexpr double kFramesPerMs = TRecording::kFramesPerMs;
 
 std::string Bytes(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
-
-struct TRecording {
-    std::vector<std::int16_t> samples;  // interleaved stereo
-
-    std::size_t Frames() const { return samples.size() / 2; }
-    // Root mean square of one channel over [fromMs, fromMs + ms).
-    double Rms(int channel, double fromMs, double ms) const {
-        const auto from = static_cast<std::size_t>(fromMs * kFramesPerMs);
-        const auto count = static_cast<std::size_t>(ms * kFramesPerMs);
-        double sum = 0;
-        for (std::size_t f = from; f < from + count && f < Frames(); ++f) {
-            const double v = samples[f * 2 + static_cast<std::size_t>(channel)];
-            sum += v * v;
-        }
-        return std::sqrt(sum / static_cast<double>(count));
-    }
-    // The first millisecond from fromMs on whose 5 ms are silent on both sides.
-    double SilenceFrom(double fromMs) const {
-        for (double t = fromMs; t * kFramesPerMs < static_cast<double>(Frames()); t += 1)
-            if (Rms(0, t, 5) < 1 && Rms(1, t, 5) < 1) return t;
-        return -1;
-    }
-    double SoundFrom(double fromMs) const {
-        for (double t = fromMs; t * kFramesPerMs < static_cast<double>(Frames()); t += 1)
-            if (Rms(0, t, 2) > 1) return t;
-        return -1;
-    }
-};
-
-TRecording ReadRecording(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TRecording r;
-    if (bytes.size() < 44) return r;
-    r.samples.resize((bytes.size() - 44) / 2);
-    std::memcpy(r.samples.data(), bytes.data() + 44, r.samples.size() * 2);
-    return r;
-}
 
 // The level of a channel of a tone of amplitude a (of full scale) after an
 // attenuation in hundredths of a decibel.
