@@ -14,7 +14,8 @@
 #   bash bench/soak.sh [FRAMES] [SEED]
 #
 # SOAK_RELEASE and SOAK_ASAN name other build folders to use as they are
-# (a quick try of the script itself with a Debug build, say).
+# (a quick try of the script itself with a Debug build, say); SOAK_ASAN=none
+# leaves the sanitizer run out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames=${1:-100000}
@@ -94,9 +95,13 @@ run() {  # BUILD NAME [OPTIONS...]: the soak in a copy of the game of its own
 
 failed=0
 run "$release" release --memory-log "$out/memory.txt" || failed=1
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run "$asan" asan || failed=1
-if grep -q "ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:" "$out/asan-err.txt"; then
+runs=release
+if [ "$asan" != none ]; then
+    runs="release asan"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        run "$asan" asan || failed=1
+fi
+if [ -f "$out/asan-err.txt" ] && grep -q "ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:" "$out/asan-err.txt"; then
     echo "soak: the sanitizers reported (in $out/asan-err.txt):"
     grep -m 5 "ERROR: \|runtime error:" "$out/asan-err.txt"
     failed=1
@@ -114,7 +119,7 @@ fi
 # Every slot a run saved loads: from the title, "つづきから" and the slot;
 # the run goes on in the story (its chapter is back) and says nothing of
 # an error.
-for name in release asan; do
+for name in $runs; do
     slots=$("$release/vesk" list "$out/$name/save.dat" | awk '$1 == "slot" { print $2 }') || slots=
     [ -n "$slots" ] || { echo "soak: $name saved nothing"; failed=1; }
     for slot in $slots; do
