@@ -5,6 +5,12 @@
 // the report shown; every block of commands without a name compiles as a
 // page; the table of property ids is the player's own.
 
+// GCC 12 optimising reports std::regex's own automaton states as maybe
+// uninitialised (a false report that GCC 13 no longer makes).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
