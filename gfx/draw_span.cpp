@@ -81,12 +81,19 @@ void SpanDrawer::RunNative(P* d, const P* s, const std::uint8_t* m, int n, const
 
 template <class P>
 void SpanDrawer::NativeBlock(int dy, int dx, int n, int h, int sy, int syStep, int sx, const KernelSet<P>& k) {
+    // Row addresses step by the pitches; a surface the draw lacks stays null.
     auto rows = [&](auto&& row) {
-        for (int j = 0; j < h; ++j, sy += syStep) {
-            P* d = reinterpret_cast<P*>(dst_.Row(dy + j)) + dx;
-            const P* s = src_ ? reinterpret_cast<const P*>(src_->Row(sy)) + sx : nullptr;
-            const std::uint8_t* m = mask_ ? mask_->Row(sy) + sx : nullptr;
-            row(d, s, m);
+        std::uint8_t* d = dst_.Row(dy) + std::intptr_t(dx) * std::intptr_t(sizeof(P));
+        const std::uint8_t* s = src_ ? src_->Row(sy) + std::intptr_t(sx) * std::intptr_t(sizeof(P)) : nullptr;
+        const std::uint8_t* m = mask_ ? mask_->Row(sy) + sx : nullptr;
+        const std::intptr_t sStep = src_ ? std::intptr_t(src_->Pitch()) * syStep : 0;
+        const std::intptr_t mStep = mask_ ? std::intptr_t(mask_->Pitch()) * syStep : 0;
+        for (int j = 0;;) {
+            row(reinterpret_cast<P*>(d), reinterpret_cast<const P*>(s), m);
+            if (++j == h) break;  // never past the block's last row
+            d += dst_.Pitch();
+            s += sStep;
+            m += mStep;
         }
     };
     const RowParams& p = params_;
