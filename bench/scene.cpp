@@ -262,6 +262,12 @@ void PrintRatios(RatioReporter& rep) {
                     alpha > 0 ? v / alpha : 0.0, masked > 0 ? v / masked : 0.0);
     }
     const double dirty = rep.time["BM_SceneDirty"], full = rep.time["BM_SceneFullRedraw"];
+    // The dirty frame's pixels drawn at DrawAlpha's rate: the time its
+    // per-draw and per-control work would leave if it cost nothing.
+    const double dirtyPixels = rep.rate["BM_SceneDirty"] * dirty / 1e6;
+    if (alpha > 0)
+        std::printf("dirty frame: %.1f us for %.0f px, which take %.1f us at DrawAlpha's rate (x%.2f)\n", dirty,
+                    dirtyPixels, dirtyPixels / alpha * 1e6, dirty > 0 ? dirtyPixels / alpha * 1e6 / dirty : 0.0);
     std::printf("DrawAlpha 800x600: %.1f MP/s; masked 64x64: %.1f MP/s; full redraw / dirty frame time: %.2f\n",
                 alpha / 1e6, masked / 1e6, dirty > 0 ? full / dirty : 0.0);
 }

@@ -4,6 +4,10 @@
 
 namespace vesk::pixel {
 
+namespace {
+bool NeedsMask(Family f) { return f == Family::Masked || f == Family::AddMasked || f == Family::Coverage; }
+}  // namespace
+
 SpanDrawer::SpanDrawer(const LockedSurface& dst, const LockedSurface* src, const LockedSurface* mask,
                        Family family, const RowParams& params)
     : dst_(dst),
@@ -73,6 +77,52 @@ void SpanDrawer::RunNative(P* d, const P* s, const std::uint8_t* m, int n, const
         case Family::AddMasked: k.addMasked(d, s, m, n, params_, channels_); break;
         case Family::Coverage: k.coverage(d, m, n, params_.colour, params_, channels_); break;
     }
+}
+
+template <class P>
+void SpanDrawer::NativeBlock(int dy, int dx, int n, int h, int sy, int syStep, int sx, const KernelSet<P>& k) {
+    // Row addresses step by the pitches; a surface the draw lacks stays null.
+    auto rows = [&](auto&& row) {
+        std::uint8_t* d = dst_.Row(dy) + std::intptr_t(dx) * std::intptr_t(sizeof(P));
+        const std::uint8_t* s = src_ ? src_->Row(sy) + std::intptr_t(sx) * std::intptr_t(sizeof(P)) : nullptr;
+        const std::uint8_t* m = mask_ ? mask_->Row(sy) + sx : nullptr;
+        const std::intptr_t sStep = src_ ? std::intptr_t(src_->Pitch()) * syStep : 0;
+        const std::intptr_t mStep = mask_ ? std::intptr_t(mask_->Pitch()) * syStep : 0;
+        for (int j = 0;;) {
+            row(reinterpret_cast<P*>(d), reinterpret_cast<const P*>(s), m);
+            if (++j == h) break;  // never past the block's last row
+            d += dst_.Pitch();
+            s += sStep;
+            m += mStep;
+        }
+    };
+    const RowParams& p = params_;
+    const Channels& c = channels_;
+    using M = const std::uint8_t*;
+    switch (family_) {
+        case Family::Copy:
+            rows([n](P* d, const P* s, M) { std::memcpy(d, s, std::size_t(n) * sizeof(P)); });
+            break;
+        case Family::KeyCopy: rows([&, f = k.keyCopy](P* d, const P* s, M) { f(d, s, n, p.key); }); break;
+        case Family::Alpha: rows([&, f = k.alpha](P* d, const P* s, M) { f(d, s, n, p, c); }); break;
+        case Family::Masked: rows([&, f = k.masked](P* d, const P* s, M m) { f(d, s, m, n, p, c); }); break;
+        case Family::Add: rows([&, f = k.add](P* d, const P* s, M) { f(d, s, n, p, c); }); break;
+        case Family::AddMasked: rows([&, f = k.addMasked](P* d, const P* s, M m) { f(d, s, m, n, p, c); }); break;
+        case Family::Coverage:
+            rows([&, f = k.coverage](P* d, const P*, M m) { f(d, m, n, p.colour, p, c); });
+            break;
+    }
+}
+
+bool SpanDrawer::Block(int dy, int dx, int n, int h, int sy, int syStep, int sx) {
+    if (!native_ || (!src_ && family_ != Family::Coverage) || (!mask_ && NeedsMask(family_))) return false;
+    if (n <= 0 || h <= 0) return true;
+    switch (dst_.Bpp()) {
+        case 32: NativeBlock(dy, dx, n, h, sy, syStep, sx, kernels_.bytes32); break;
+        case 16: NativeBlock(dy, dx, n, h, sy, syStep, sx, kernels_.fields16); break;
+        default: NativeBlock(dy, dx, n, h, sy, syStep, sx, kernels_.bytes8); break;
+    }
+    return true;
 }
 
 bool SpanDrawer::CanRepeatRows() const { return family_ == Family::Copy && dst_.Bpp() % 8 == 0; }

@@ -43,6 +43,13 @@ public:
     // (palette lookups); maskRow may be null.
     void SpanFrom(int dy, int dx, int n, const std::uint32_t* values, const std::uint8_t* maskRow);
 
+    // The rows of an unmirrored block at once: destination rows dy .. dy +
+    // h - 1, n pixels from dx, take source (and mask) rows sy, sy + syStep,
+    // ... from column sx. Small draws are mostly this per-row work, so the
+    // kernel is chosen once for the block and called straight on the rows.
+    // False, with nothing drawn, when the stores need Span's conversions.
+    bool Block(int dy, int dx, int n, int h, int sy, int syStep, int sx);
+
     // A plain copy depends on its source alone, so a destination row whose
     // source row equals that of an already drawn row can repeat its bytes.
     bool CanRepeatRows() const;
@@ -58,6 +65,8 @@ private:
     const P* FetchNative(const LockedSurface& from, const SourceSpan& s, int n, P* scratch);
     const std::uint32_t* FetchUnpacked(const LockedSurface& from, const SourceSpan& s, int n, std::uint32_t* scratch);
     void Run(int dy, int dx, int n, const std::uint32_t* values32, const SourceSpan* s, const std::uint8_t* maskRow);
+    template <class P>
+    void NativeBlock(int dy, int dx, int n, int h, int sy, int syStep, int sx, const KernelSet<P>& k);
     template <class P>
     void RunNative(P* d, const P* s, const std::uint8_t* m, int n, const KernelSet<P>& k);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "gfx/draw_clip.h"
 
@@ -54,18 +55,17 @@ bool CopyAsBlock(const LockedSurface& d, const LockedSurface* s, const UnscaledD
 void Walk(TCustomDIBX& dst, TCustomDIBX* src, TCustomDIBX* mask, const UnscaledDraw& draw, const ClippedDraw& c) {
     LockedSurface d(dst);
     if (!d) return;
-    std::unique_ptr<LockedSurface> s, m;
-    if (src) {
-        s = std::make_unique<LockedSurface>(*src);
-        if (!*s) return;
-    }
-    if (mask) {
-        m = std::make_unique<LockedSurface>(*mask);
-        if (!*m) return;
-    }
+    std::optional<LockedSurface> s, m;
+    if (src && !s.emplace(*src)) return;
+    if (mask && !m.emplace(*mask)) return;
+    const LockedSurface* sp = s ? &*s : nullptr;
+    const LockedSurface* mp = m ? &*m : nullptr;
     const int h = c.dest.Height(), w = c.dest.Width();
-    if (CopyAsBlock(d, s.get(), draw, c)) return;
-    SpanDrawer drawer(d, s.get(), m.get(), draw.family, draw.params);
+    if (CopyAsBlock(d, sp, draw, c)) return;
+    SpanDrawer drawer(d, sp, mp, draw.family, draw.params);
+    if (!draw.flipH && drawer.Block(c.dest.Top, c.dest.Left, w, h, draw.flipV ? c.src.Bottom - 1 : c.src.Top,
+                                    draw.flipV ? -1 : 1, c.src.Left))
+        return;
     for (int j = 0; j < h; ++j) {
         const int sy = draw.flipV ? c.src.Bottom - 1 - j : c.src.Top + j;
         const SourceSpan span{sy, c.src.Left, draw.flipH, nullptr, false};

@@ -49,6 +49,8 @@ struct HandWritten {
 const HandWritten kHandWritten[] = {
     {"bytes32.alpha", KernelLevel::Avx2,
      [](PixelKernels& to, const PixelKernels& from) { to.bytes32.alpha = from.bytes32.alpha; }},
+    {"bytes32.masked", KernelLevel::Avx2,
+     [](PixelKernels& to, const PixelKernels& from) { to.bytes32.masked = from.bytes32.masked; }},
     {"bytes32.add", KernelLevel::Avx2,
      [](PixelKernels& to, const PixelKernels& from) { to.bytes32.add = from.bytes32.add; }},
     {"bytes32.gather", KernelLevel::Avx2,

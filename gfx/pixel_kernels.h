@@ -9,7 +9,7 @@ namespace vesk::pixel {
 // pixel_kernels.inc) as a branch-free loop for the compiler to vectorise and
 // compiled three times, for baseline x86-64, for AVX2 and for AVX-512. A set
 // may replace a kernel with one written for its instructions (the AVX2 set's
-// 32-bit blend and add); each operation uses the best kernel the processor
+// 32-bit blends and add); each operation uses the best kernel the processor
 // runs (ChooseKernels). All sets compute exactly the same results.
 
 // Channel layout of the destination arithmetic. 32-bit stores treat each of

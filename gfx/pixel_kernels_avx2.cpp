@@ -127,6 +127,66 @@ void Add32Avx2(u32* __restrict d, const u32* __restrict s, int n, const RowParam
     if (i < n) Add32(d + i, s + i, n - i, p, c);
 }
 
+// The masked blends of 32-bit stores (DrawMasked, DrawAlphaMasked), eight
+// pixels at a time with a weight per pixel. BlendBytes's pair of weights
+// needs no choice per pixel here: as bytes, (w, 255 - w) read as signed are
+// (w, -(w + 1)) when w <= 127 and (-(iw + 1), iw) when w >= 128, so only
+// the byte added back (d or s) follows the weight's top bit.
+template <bool Plain>
+struct MaskedBytes {
+    explicit MaskedBytes(const RowParams& p)
+        : alpha(_mm256_set1_epi32(p.weight)),
+          plain255(_mm256_set1_epi32(p.is32 | p.mask255Plain ? -1 : 0)) {}
+
+    // The result of pixels i .. i + 7 from the row as it is before the draw.
+    __m256i operator()(const u32* d, const u32* s, const u8* m) const {
+        const __m256i sv = Load(s), dv = Load(d);
+        const __m256i mv = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)));
+        const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi32(255);
+        const __m256i is255 = _mm256_cmpeq_epi32(mv, full);
+        __m256i w = mv;
+        if constexpr (!Plain) {
+            // (alpha * m) >> 8 fits the low 16 bits of each lane.
+            w = _mm256_srli_epi32(_mm256_mullo_epi16(mv, alpha), 8);
+            w = _mm256_blendv_epi8(w, alpha, _mm256_and_si256(is255, plain255));
+        }
+        const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4,
+                                                4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+        const __m256i wb = _mm256_shuffle_epi8(w, spread);
+        const __m256i iwb = _mm256_xor_si256(wb, _mm256_set1_epi8(-1));
+        const __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(sv, dv), _mm256_unpacklo_epi8(wb, iwb));
+        const __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(sv, dv), _mm256_unpackhi_epi8(wb, iwb));
+        const __m256i q = _mm256_packs_epi16(_mm256_srai_epi16(lo, 8), _mm256_srai_epi16(hi, 8));
+        __m256i r = _mm256_add_epi8(q, _mm256_blendv_epi8(dv, sv, wb));
+        if constexpr (Plain) r = _mm256_blendv_epi8(r, sv, is255);
+        const __m256i skip = _mm256_or_si256(_mm256_cmpeq_epi32(mv, zero), _mm256_cmpeq_epi32(sv, dv));
+        return _mm256_blendv_epi8(r, dv, skip);
+    }
+    __m256i alpha, plain255;
+};
+
+// Every pixel's result depends on its own pixels only, so a row of eight or
+// more needs no narrower head or tail: the vectors at the row's ends are
+// worked out first from the untouched row and stored last, over the
+// aligned vectors between them.
+template <bool Plain>
+void Masked32Rows(u32* __restrict d, const u32* __restrict s, const u8* __restrict m, int n, const RowParams& p) {
+    const MaskedBytes<Plain> blend(p);
+    const int head = HeadToAlign(d, n), tail = (n - head) % kLanes;
+    const __m256i first = head ? blend(d, s, m) : __m256i{};
+    const __m256i last = tail ? blend(d + n - kLanes, s + n - kLanes, m + n - kLanes) : __m256i{};
+    for (int i = head; i + kLanes <= n; i += kLanes) Store(d + i, blend(d + i, s + i, m + i));
+    if (head) Store(d, first);
+    if (tail) Store(d + n - kLanes, last);
+}
+
+void Masked32(u32* __restrict d, const u32* __restrict s, const u8* __restrict m, int n, const RowParams& p,
+              const Channels& c) {
+    if (n < kLanes) Masked<u32, Bytes32>(d, s, m, n, p, c);
+    else if (p.weight < 0) Masked32Rows<true>(d, s, m, n, p);
+    else Masked32Rows<false>(d, s, m, n, p);
+}
+
 // The column gather of stretched draws: where the eight indexes of a step
 // lie within eight pixels from the first (a stretch wider than its source),
 // one load of those pixels and a permute replace eight single loads; the
@@ -156,6 +216,7 @@ void Gather32Avx2(u32* __restrict d, const u32* __restrict s, const std::int32_t
 
 void SpecialiseBytes32(KernelSet<u32>& k) {
     k.alpha = &Alpha32Any;
+    k.masked = &Masked32;
     k.add = &Add32Avx2;
     k.gather = &Gather32Avx2;
 }

@@ -234,6 +234,7 @@ void TVeskControl::DrawChild(TCustomDIBX& dest, TVeskControl& child, const TRect
 }
 
 void TVeskControl::DrawChildren(TCustomDIBX& dest) {
+    if (children_.empty()) return;
     const TRect area = Intersect(HitRect(), dest.EffectiveClip());
     if (area.IsEmpty()) return;
     for (TVeskControl* child : children_)

@@ -289,9 +289,11 @@ void TVeskBaseList::UpdatePass(std::int32_t elapsedMs) {
     for (auto& b : bases_) b->Update(elapsedMs);
     for (std::size_t i = 0; i < items_.size();) {
         TVeskObject& obj = *items_[i];
-        const TVeskControl* c = obj.AsControl();
+        TVeskControl* c = obj.AsControl();
         const bool stored = c && c->InsideCabinet();
-        auto* comp = dynamic_cast<TVeskComponent*>(&obj);
+        // Every control is a component: the costly cast, which would run
+        // for every object on every frame, is left to the other kinds.
+        TVeskComponent* comp = c ? c : dynamic_cast<TVeskComponent*>(&obj);
         if (!stored && comp) {
             const bool quiet = c && c->SuppressesEvents();
             if (!quiet && !IsWaiting(obj, PR_ONIDLE)) comp->RaiseEvent(obj.GetOnIdle(), PR_ONIDLE, {}, false);

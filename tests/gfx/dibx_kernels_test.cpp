@@ -182,6 +182,49 @@ TEST(PixelKernels, ByteBlendsFollowTheRulesOnEveryWidthAndStart) {
     }
 }
 
+TEST(PixelKernels, MaskedBlendsFollowTheRulesOnEveryWidthAndStart) {
+    // The masked draws of sprites: short rows at every start and width,
+    // masks with every special value (0, 255, the halves' edges) among
+    // varied ones, equal pixels and the byte extremes. DrawMasked copies
+    // where the mask is 255; DrawAlphaMasked weighs by alpha * mask / 256,
+    // and by alpha itself where the mask is 255.
+    const int maxWidth = 40;
+    auto src = Noise<std::uint32_t>(maxWidth + 8, 9, 0xFFFFFFFF);
+    const auto dst0 = Noise<std::uint32_t>(maxWidth + 8, 10, 0xFFFFFFFF);
+    auto mask = Noise<std::uint8_t>(maxWidth + 8, 11, 0xFF);
+    const std::uint8_t special[] = {0, 255, 127, 128, 1, 254};
+    for (std::size_t i = 0; i < mask.size(); i += 3) mask[i] = special[(i / 3) % 6];
+    for (std::size_t i = 0; i < src.size(); i += 7) src[i] = dst0[i];
+    src[4] = 0xFF00FF00u;
+    src[5] = 0x00FF00FFu;
+    for (const PixelKernels* set : AvailableKernelSets()) {
+        for (int alpha : {-1, 1, 127, 128, 200, 255}) {
+            RowParams p;
+            p.weight = alpha;
+            p.is32 = true;
+            int failures = 0;
+            for (int start = 0; start < 8; ++start)
+                for (int n = 1; n <= maxWidth; ++n) {
+                    auto got = dst0;
+                    set->bytes32.masked(got.data() + start, src.data() + start, mask.data() + start, n, p, Channels{});
+                    for (int i = 0; i < int(dst0.size()); ++i) {
+                        const std::size_t at = std::size_t(i);
+                        const std::uint32_t m = mask[at];
+                        std::uint32_t want = dst0[at];
+                        if (i >= start && i < start + n && m != 0 && src[at] != dst0[at]) {
+                            const std::uint32_t w = alpha < 0 ? m : m == 255 ? std::uint32_t(alpha) : alpha * m >> 8;
+                            auto blend = [w](std::uint32_t s, std::uint32_t d) { return (s * w + d * (255 - w)) >> 8; };
+                            want = alpha < 0 && m == 255 ? src[at] : PerByte(src[at], dst0[at], blend);
+                        }
+                        if (got[at] != want && failures++ < 5)
+                            ADD_FAILURE() << set->name << " alpha " << alpha << ", start " << start << ", width " << n
+                                          << ", pixel " << i;
+                    }
+                }
+        }
+    }
+}
+
 TEST(PixelKernels, RotatedIndexesFollowThePositionsInEveryRange) {
     // Rows whose positions stay below 2^31 and rows that pass it (a wide
     // source far from its origin), forwards and backwards, mirrored or not.
@@ -242,7 +285,11 @@ TEST(PixelKernels, EachOperationTakesTheBestKernelTheProcessorRuns) {
         {"AVX2 only", {true, false}, {{"*", L::Avx2}}},
         {"AVX-512",
          {true, true},
-         {{"*", L::Avx512}, {"bytes32.alpha", L::Avx2}, {"bytes32.add", L::Avx2}, {"bytes32.gather", L::Avx2}}},
+         {{"*", L::Avx512},
+          {"bytes32.alpha", L::Avx2},
+          {"bytes32.masked", L::Avx2},
+          {"bytes32.add", L::Avx2},
+          {"bytes32.gather", L::Avx2}}},
         // Not a real processor; the hand-written kernels need AVX2.
         {"AVX-512 without AVX2", {false, true}, {{"*", L::Avx512}}},
     };
@@ -259,16 +306,18 @@ TEST(PixelKernels, EachOperationTakesTheBestKernelTheProcessorRuns) {
         return level == L::Avx512 ? Avx512Kernels() : level == L::Avx2 ? Avx2Kernels() : BaselineKernels();
     };
     const PixelKernels& widest = set(choices.front().level);
-    L alpha = choices.front().level, add = alpha, gather = alpha;
+    L alpha = choices.front().level, masked = alpha, add = alpha, gather = alpha;
     for (const KernelChoice& k : choices) {
         if (std::string(k.operation) == "bytes32.alpha") alpha = k.level;
+        if (std::string(k.operation) == "bytes32.masked") masked = k.level;
         if (std::string(k.operation) == "bytes32.add") add = k.level;
         if (std::string(k.operation) == "bytes32.gather") gather = k.level;
     }
     EXPECT_EQ(in.bytes32.alpha, set(alpha).bytes32.alpha);
     EXPECT_EQ(in.bytes32.add, set(add).bytes32.add);
     EXPECT_EQ(in.bytes32.gather, set(gather).bytes32.gather);
-    EXPECT_EQ(in.bytes32.masked, widest.bytes32.masked);
+    EXPECT_EQ(in.bytes32.masked, set(masked).bytes32.masked);
+    EXPECT_EQ(in.bytes32.addMasked, widest.bytes32.addMasked);
     EXPECT_EQ(in.fields16.alpha, widest.fields16.alpha);
     EXPECT_EQ(in.rotateIndex, widest.rotateIndex);
 }
