@@ -17,6 +17,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs a shell command; answers its exit status and what it printed.
+int Shell(const std::string& cmd, std::string* output) {
+    std::FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 std::vector<std::string> Lines(const std::string& path) {
@@ -44,17 +56,6 @@ std::string WriteEvents(const std::string& folder, const std::string& events) {
 }
 
 }  // namespace
-
-int Shell(const std::string& cmd, std::string* output) {
-    std::FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 int RunTool(const std::string& args, std::string* output) {
     return Shell(std::string(VESK_BINARY_DIR) + "/vesk " + args + " 2>&1", output);

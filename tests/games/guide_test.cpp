@@ -121,10 +121,16 @@ std::map<std::string, TExample> Examples() {
     return out;
 }
 
-// Runs a shell command; answers its exit status and what it printed on
-// either stream.
-int ShellAll(const std::string& command, std::string* output = nullptr) {
-    return Shell(command + " 2>&1", output);
+// Runs a shell command; answers its exit status and what it printed.
+int Shell(const std::string& command, std::string* output = nullptr) {
+    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string Bytes(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
@@ -298,7 +304,7 @@ TEST(GuideExamples, TheFirstGameShipsAsOnePlayer) {
     for (const char* game : {"built", "joined"}) {
         SCOPED_TRACE(game);
         const std::string vars = dir / (std::string(game) + ".vars");
-        EXPECT_EQ(ShellAll("cd '" + dir.Path() + "' && ./" + game + " --headless --frames 200 --input input.txt --dump-vars '" +
+        EXPECT_EQ(Shell("cd '" + dir.Path() + "' && ./" + game + " --headless --frames 200 --input input.txt --dump-vars '" +
                           vars + "'",
                       &log),
                   0)
@@ -317,7 +323,7 @@ TEST(GuideExamples, TheFirstGameShipsAsOnePlayer) {
 // `vesk img` describes in its help.
 TEST(GuideExamples, TheOptionsTheGuideNamesExist) {
     std::string help, text;
-    ShellAll(std::string(VESK_BINARY_DIR) + "/veskplay --help", &text);
+    Shell(std::string(VESK_BINARY_DIR) + "/veskplay --help", &text);
     help += text;
     RunTool("build --help", &text);
     help += text;
