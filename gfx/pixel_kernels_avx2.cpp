@@ -136,7 +136,7 @@ template <bool Plain>
 struct MaskedBytes {
     explicit MaskedBytes(const RowParams& p)
         : alpha(_mm256_set1_epi32(p.weight)),
-          plain255(_mm256_set1_epi32(p.is32 | p.mask255Plain ? -1 : 0)) {}
+          plain255(_mm256_set1_epi32((p.is32 | p.mask255Plain) ? -1 : 0)) {}
 
     // The result of pixels i .. i + 7 from the row as it is before the draw.
     __m256i operator()(const u32* d, const u32* s, const u8* m) const {
