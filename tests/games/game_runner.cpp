@@ -17,17 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a shell command; answers its exit status and what it printed.
-int Shell(const std::string& cmd, std::string* output) {
-    std::FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -57,8 +46,19 @@ std::string WriteEvents(const std::string& folder, const std::string& events) {
 
 }  // namespace
 
+int RunShell(const std::string& cmd, std::string* output) {
+    std::FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = pclose(p);
+    if (output) *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int RunTool(const std::string& args, std::string* output) {
-    return Shell(std::string(VESK_BINARY_DIR) + "/vesk " + args + " 2>&1", output);
+    return RunShell(std::string(VESK_BINARY_DIR) + "/vesk " + args + " 2>&1", output);
 }
 
 std::string BuildGame(const std::string& name, const std::map<std::string, std::string>& made) {
@@ -110,7 +110,7 @@ TGameRun PlayFolder(const std::string& folder, int frames, int stepMs, const std
     // what a test looks at.
     cmd += " " + Quoted(folder) + " 2>&1 >/dev/null";
     TGameRun r;
-    r.status = Shell(cmd, &r.errors);
+    r.status = RunShell(cmd, &r.errors);
     ReadResults(folder, r);
     return r;
 }

@@ -16,6 +16,9 @@ struct TGameRun {
     std::string errors;  // the player's standard error (PlayGame only)
 };
 
+// Runs a shell command; answers its exit status and fills output with what
+// it printed on standard output.
+int RunShell(const std::string& command, std::string* output = nullptr);
 // Runs the tool; answers its exit status and fills output with what it printed.
 int RunTool(const std::string& args, std::string* output = nullptr);
 // Builds tests/games/NAME with the vesk tool into a fresh folder, with the

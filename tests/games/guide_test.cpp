@@ -121,16 +121,10 @@ std::map<std::string, TExample> Examples() {
     return out;
 }
 
-// Runs a shell command; answers its exit status and what it printed.
+// Runs a shell command; answers its exit status and what it printed on
+// either stream.
 int Shell(const std::string& command, std::string* output = nullptr) {
-    std::FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunShell(command + " 2>&1", output);
 }
 
 std::string Bytes(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
