@@ -46,7 +46,9 @@ std::unique_ptr<TCustomParam> Snapshot(const TCustomParam& v) {
 void GetArraySize(TFuncCall& c) {
     const TCustomParam& v = c.VarArg(0, "GetArraySize:変数が見つかりません");
     if (!c.Has(1)) return c.ReturnInt(v.Count());
-    c.ReturnInt(v.DimSize(v.DimCount() - 1 - c.Int(1)));
+    // Dimensions are counted from the last; one out of range has the size 1.
+    const std::int64_t d = std::int64_t{v.DimCount()} - 1 - c.Int(1);
+    c.ReturnInt(d >= 0 && d < v.DimCount() ? v.DimSize(static_cast<int>(d)) : 1);
 }
 
 void SetArray(TFuncCall& c) {

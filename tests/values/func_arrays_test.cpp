@@ -9,6 +9,8 @@ TEST(FuncArrays, ShapesFillingAndCopying) {
         {"SetArray(ia, 2, 3)", "GetArraySize(ia, 1)", "2"},
         {"SetArray(ia, 2, 3)", "GetArraySize(ia)", "6"},
         {nullptr, "GetArraySize(ia, 7)", "1"},
+        {"SetArray(ia, 2, 3)", "GetArraySize(ia, -2147483647 - 1)", "1"},
+        {"SetArray(ia, 2, 3)", "GetArraySize(ia, 2147483647)", "1"},
         {nullptr, "GetArraySize(i)", "1"},
         {nullptr, "SetArray(i, 4)", "0", "i", "0|0|0|0"},
         {nullptr, "SetArray(i, 0)", "!配列の要素数[0]が不正です"},
