@@ -12,8 +12,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vesk;
     for (std::uint8_t scope : {DB_SCOPE_GAME, DB_SCOPE_STATUS}) {
+        // The table of the other scope is there on both sides of the round
+        // trip, as the status tables are when a game is loaded: the game
+        // scope may name it as the active table.
+        const std::uint8_t otherScope = scope == DB_SCOPE_GAME ? DB_SCOPE_STATUS : DB_SCOPE_GAME;
         TDBManager tables;
-        tables.Add("other", scope == DB_SCOPE_GAME ? DB_SCOPE_STATUS : DB_SCOPE_GAME);
+        tables.Add("other", otherScope);
         TConstMemoryStream in(data, static_cast<std::int64_t>(size));
         try {
             tables.LoadScope(in, scope);
@@ -24,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TMemoryStream saved;
         tables.SaveScope(saved, scope);
         TDBManager back;
+        back.Add("other", otherScope);
         saved.SetPosition(0);
         back.LoadScope(saved, scope);
         TMemoryStream again;
@@ -32,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The loaded tables take a sort, a search and a cursor walk.
         for (int i = 0; i < back.Count(); ++i) {
             TDBCustomTable& t = back.Table(i);
+            if (t.Scope() != scope) continue;
             TParamStr names;
             names.SetDims({t.Fields().Count() + 1});
             for (int f = 0; f < t.Fields().Count(); ++f) names.SetStrAt(f, t.Fields()[f].Name);
