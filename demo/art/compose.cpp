@@ -1,7 +1,9 @@
 // Composes the demo game's sounds: a quiet looping tune for the title, the
-// click of the buttons and the chime of the story's link, synthesised
-// sample by sample and written as WAV files, and the story's music written
-// note by note as a MIDI file, so the repository holds no sound files.
+// click of the buttons, the chime of the story's link, the birds of the
+// forest and the rising sparkle of the light going home, synthesised
+// sample by sample and written as WAV files, and the story's two pieces of
+// music (the day's and the evening's) written note by note as MIDI files,
+// so the repository holds no sound files.
 // Usage: vesk_demo_compose OUTPUT_FOLDER
 #include <algorithm>
 #include <cmath>
@@ -91,6 +93,39 @@ std::vector<float> Chime() {
     return out;
 }
 
+// A bird's chirp added into out at start (seconds): a sine whose pitch
+// sweeps from one frequency to another, with a short swell and fall.
+void AddChirp(std::vector<float>& out, double start, double length, double fromHz, double toHz, double level) {
+    const auto first = static_cast<std::size_t>(start * kRate);
+    const auto count = static_cast<std::size_t>(length * kRate);
+    double phase = 0;
+    for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(count);
+        phase += 2 * std::numbers::pi * (fromHz + (toHz - fromHz) * t) / kRate;
+        out[first + i] += static_cast<float>(level * std::sin(std::numbers::pi * t) * std::sin(phase));
+    }
+}
+
+// Birds in the forest: two of them, one calling in quick rising chirps, the
+// other answering lower, over three seconds.
+std::vector<float> Birds() {
+    std::vector<float> out(static_cast<std::size_t>(3.0 * kRate));
+    for (int i = 0; i < 4; ++i) AddChirp(out, 0.1 + i * 0.11, 0.07, 3200, 4300, 0.3);
+    AddChirp(out, 0.75, 0.25, 2600, 2100, 0.22);
+    for (int i = 0; i < 3; ++i) AddChirp(out, 1.6 + i * 0.14, 0.09, 2900, 3900, 0.25);
+    AddChirp(out, 2.2, 0.3, 3600, 2800, 0.3);
+    return out;
+}
+
+// The light rising back into the sky: a quick run of bell notes climbing
+// two octaves of the pentatonic scale, ringing on.
+std::vector<float> Rise() {
+    std::vector<float> out(static_cast<std::size_t>(2.4 * kRate));
+    const int notes[10] = {3, 5, 7, 10, 12, 15, 17, 19, 22, 24};
+    for (int i = 0; i < 10; ++i) AddNote(out, i * 0.07, 1.4, NoteHz(notes[i]), 0.12 + 0.01 * i);
+    return out;
+}
+
 // A standard MIDI file of one track (format 0) being written: events with
 // their delta times in ticks.
 class TMidiTrack {
@@ -158,6 +193,45 @@ std::vector<std::uint8_t> StoryMusic() {
     return t.File();
 }
 
+// The evening's music, from the hill on: a slower piece of sixteen bars in
+// A minor turning to C, a music box over a warm pad, at 72 beats a minute,
+// four beats a bar, the melody in half notes.
+std::vector<std::uint8_t> EveningMusic() {
+    constexpr std::uint32_t kHalf = 960;
+    TMidiTrack t;
+    t.Event(0, {0xFF, 0x51, 0x03, 0x0C, 0xB7, 0x35});  // 833333 us a beat
+    t.Event(0, {0xC0, 10});   // music box
+    t.Event(0, {0xC1, 89});   // warm pad
+    t.Event(0, {0xB1, 7, 64});
+    // Melody (MIDI notes, 0 rests), two half notes a bar; chords, one a bar.
+    const std::uint8_t melody[32] = {76, 72, 74, 71, 72, 69, 71, 0, 76, 79, 77, 76, 74, 72, 76, 0,
+                                     81, 79, 77, 76, 74, 77, 76, 72, 74, 71, 72, 74, 72, 0, 0, 0};
+    const std::uint8_t roots[16] = {45, 41, 43, 40, 45, 41, 43, 43, 41, 43, 48, 45, 41, 43, 48, 48};
+    std::uint32_t pending = 0;
+    for (int bar = 0; bar < 16; ++bar) {
+        const std::uint8_t r = roots[bar];
+        t.Event(pending, {0x91, r, 54});
+        t.Event(0, {0x91, static_cast<std::uint8_t>(r + 7), 44});
+        t.Event(0, {0x91, static_cast<std::uint8_t>(r + 12), 40});
+        pending = 0;
+        for (int half = 0; half < 2; ++half) {
+            const std::uint8_t n = melody[bar * 2 + half];
+            if (n != 0) {
+                t.Event(pending, {0x90, n, 72});
+                t.Event(kHalf, {0x80, n, 0});
+                pending = 0;
+            } else {
+                pending += kHalf;
+            }
+        }
+        t.Event(pending, {0x81, r, 0});
+        t.Event(0, {0x81, static_cast<std::uint8_t>(r + 7), 0});
+        t.Event(0, {0x81, static_cast<std::uint8_t>(r + 12), 0});
+        pending = 0;
+    }
+    return t.File();
+}
+
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -174,7 +248,9 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     if (!WriteWav(folder + "/tune.wav", Tune()) || !WriteWav(folder + "/click.wav", Click()) ||
-        !WriteWav(folder + "/chime.wav", Chime()) || !WriteBytes(folder + "/story.mid", StoryMusic())) {
+        !WriteWav(folder + "/chime.wav", Chime()) || !WriteWav(folder + "/birds.wav", Birds()) ||
+        !WriteWav(folder + "/rise.wav", Rise()) || !WriteBytes(folder + "/story.mid", StoryMusic()) ||
+        !WriteBytes(folder + "/evening.mid", EveningMusic())) {
         std::fprintf(stderr, "vesk_demo_compose: cannot write into %s\n", folder.c_str());
         return 1;
     }

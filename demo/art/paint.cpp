@@ -115,6 +115,100 @@ void WipeMask(TFenkFrameList& list) {
     });
 }
 
+// A house of the village: a plastered wall under a pitched roof, with a
+// window and a door. Draws into c when (x, y) is on it; left is the wall's
+// left edge, base its foot.
+void House(double x, double y, double left, double base, double width, double height, const TRgb& roof, TRgb& c) {
+    const double top = base - height, cx = left + width / 2;
+    const double eave = width / 2 + 0.12 * width, rise = 0.55 * height;
+    if (y <= top && y > top - rise && std::abs(x - cx) < eave * (1 - (top - y) / rise)) {
+        c = Mix(roof, {60, 30, 30}, (top - y) / rise * 0.4);
+        return;
+    }
+    if (x < left || x > left + width || y <= top || y > base) return;
+    c = Mix({240, 226, 196}, {205, 190, 160}, (x - left) / width);
+    const double door = left + width * 0.62;
+    if (x > door && x < door + width * 0.18 && y > base - height * 0.55) c = {110, 72, 48};
+    const double window = left + width * 0.18;
+    if (x > window && x < window + width * 0.24 && y > top + height * 0.25 && y < top + height * 0.55)
+        c = std::abs(x - window - width * 0.12) < 1 || std::abs(y - top - height * 0.4) < 1 ? TRgb{230, 220, 200}
+                                                                                              : TRgb{80, 90, 120};
+}
+
+// The village at late morning: houses with red and brown roofs along a
+// path that winds in from the foreground, a stone well, hills and clouds.
+void Village(TFenkFrameList& list) {
+    AddFrame(list, 640, 480, false, 100, [](double x, double y, TRgb& c, double&) {
+        c = Mix({110, 170, 245}, {215, 232, 255}, y / 260);
+        c = Mix(c, {255, 250, 220}, Disc(x, y, 560, 56, 26));
+        const double cloud = std::exp(-std::pow((x - 170) / 90, 2) - std::pow((y - 80) / 18, 2)) +
+                             std::exp(-std::pow((x - 230) / 60, 2) - std::pow((y - 66) / 20, 2)) +
+                             std::exp(-std::pow((x - 420) / 70, 2) - std::pow((y - 120) / 12, 2));
+        c = Mix(c, {255, 255, 255}, std::min(1.0, cloud) * 0.85);
+        const double far = 240 + 18 * std::sin(x / 110 + 1) + 6 * std::sin(x / 37);
+        if (y > far) c = Mix({130, 175, 130}, {100, 150, 95}, std::min(1.0, (y - far) / 60));
+        const double ground = 290 + 4 * std::sin(x / 50);
+        if (y > ground) c = Mix({120, 180, 85}, {70, 130, 55}, std::min(1.0, (y - ground) / 190));
+        // The path: narrow in the distance, wide at the foot of the picture.
+        if (y > ground) {
+            const double depth = (y - ground) / (480 - ground);
+            const double centre = 330 + 50 * std::sin(depth * 2.6);
+            const double half = 6 + 110 * depth;
+            if (std::abs(x - centre) < half) c = Mix({215, 190, 140}, {185, 155, 110}, depth);
+        }
+        House(x, y, 196, 302, 78, 46, {170, 80, 60}, c);
+        House(x, y, 404, 300, 86, 50, {130, 90, 70}, c);
+        House(x, y, 40, 352, 140, 84, {185, 70, 50}, c);
+        House(x, y, 492, 368, 130, 90, {150, 70, 55}, c);
+        // The well: a stone ring, two posts and a little roof.
+        if (x > 420 && x < 480 && y > 404 && y < 436) c = Mix({170, 170, 175}, {120, 120, 130}, (y - 404) / 32);
+        if (((x > 424 && x < 430) || (x > 470 && x < 476)) && y > 370 && y <= 404) c = {100, 70, 50};
+        if (y > 360 && y <= 372 && std::abs(x - 450) < 38 - (372 - y)) c = {140, 60, 45};
+    });
+}
+
+// The forest at noon: trunks near and far under a dark canopy, shafts of
+// sunlight slanting through, a dappled floor and a brook.
+void Forest(TFenkFrameList& list) {
+    AddFrame(list, 640, 480, false, 100, [](double x, double y, TRgb& c, double&) {
+        c = Mix({90, 130, 80}, {40, 70, 45}, y / 480);
+        // Far trunks, pale in the haze, then near ones, dark and wide.
+        const double far[6] = {40, 150, 230, 350, 470, 590};
+        for (int i = 0; i < 6; ++i)
+            if (std::abs(x - far[i] - 4 * std::sin(y / 60 + i)) < 7) c = Mix({120, 120, 95}, {90, 95, 75}, y / 480);
+        const double near[4] = {90, 285, 420, 560};
+        const double wide[4] = {22, 30, 18, 34};
+        for (int i = 0; i < 4; ++i) {
+            const double d = (x - near[i] - 6 * std::sin(y / 90 + 2 * i)) / wide[i];
+            if (std::abs(d) < 1) c = Mix({95, 65, 45}, {45, 30, 25}, std::abs(d) * 0.8 + 0.2 * (d > 0));
+        }
+        // The canopy, ragged at its lower edge, with bright gaps of sky.
+        const double edge = 110 + 26 * std::sin(x / 41) + 14 * std::sin(x / 13 + 1);
+        if (y < edge) {
+            c = Mix({40, 95, 45}, {70, 130, 60}, 0.5 + 0.5 * std::sin(x / 9) * std::sin(y / 7));
+            const double gap = std::sin(x / 7 + 2 * std::sin(y / 11)) * std::sin(y / 6 + x / 17);
+            if (gap > 0.8) c = Mix(c, {225, 240, 190}, std::min(1.0, (gap - 0.8) * 8) * (1 - y / edge * 0.6));
+        }
+        // The floor, with dapples of light, and the brook across it.
+        const double floor = 372 + 8 * std::sin(x / 70);
+        if (y > floor) {
+            c = Mix({85, 115, 55}, {55, 85, 40}, (y - floor) / 110);
+            const double dapple = std::sin(x / 11 + std::sin(y / 9)) * std::sin(y / 5 + x / 31);
+            if (dapple > 0.75) c = Mix(c, {210, 215, 130}, 0.7);
+            const double brook = 432 + 12 * std::sin(x / 80 + 1);
+            if (std::abs(y - brook) < 11) {
+                c = Mix({130, 180, 210}, {80, 130, 170}, std::abs(y - brook) / 11);
+                if (std::sin(x / 5 + y) > 0.9) c = {235, 245, 255};
+            }
+        }
+        // Shafts of sunlight slanting down from the upper left.
+        const double s = x - 0.45 * y;
+        double shaft = 0;
+        for (double at : {40.0, 180.0, 300.0, 470.0}) shaft += std::exp(-std::pow((s - at) / 22, 2));
+        c = Mix(c, {255, 250, 200}, std::min(1.0, shaft) * 0.28 * std::clamp(1.2 - y / 480, 0.0, 1.0));
+    });
+}
+
 // Evening on the hill: an orange sky over a dark ridge with one tree.
 void Dusk(TFenkFrameList& list) {
     AddFrame(list, 640, 480, false, 100, [](double x, double y, TRgb& c, double&) {
@@ -233,6 +327,8 @@ int main(int argc, char** argv) {
             {"field.fnk", Field},
             {"spark.fnk", Spark},
             {"wipe.fnk", WipeMask},
+            {"village.fnk", Village},
+            {"forest.fnk", Forest},
             {"dusk.fnk", Dusk},
             {"lake.fnk", Lake},
             {"stars.fnk", Stars},
