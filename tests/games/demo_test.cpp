@@ -1,8 +1,9 @@
 // The demo game, played headless as scripts/demo.sh plays it: the input of
 // demo/input.txt tours the title, the settings, the name entry, the film,
-// the story (ruby, the link, a save, auto mode, the backlog), the first
-// ending, a load from the title, Ctrl skipping read pages to the menu and
-// the second ending. Its frames are compared exactly with golden pictures
+// the story (ruby, the link, a save, the village and the forest, auto mode
+// on the hill, the backlog), the first ending, a load from the title, Ctrl
+// skipping read pages through three scenes to the menu and the second
+// ending. Its frames are compared exactly with golden pictures
 // (three of them are the README's, in docs/shots/); the variables it
 // leaves say what the player chose. Goldens are only written by
 // scripts/regen-demo-goldens.sh.
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFrames = 4440;
+constexpr int kFrames = 4910;
 
 // A frame of the run and its golden picture (relative to the source root).
 struct TKeyFrame {
@@ -39,12 +40,14 @@ constexpr TKeyFrame kKeyFrames[] = {
     {850, "docs/shots/demo-story.png"},                     // ruby over 光
     {1010, "tests/games/demo_golden/link.png"},             // the link clicked: a halo
     {1370, "tests/games/demo_golden/save.png"},             // the save screen
-    {1760, "tests/games/demo_golden/backlog.png"},          // a page back in the backlog
-    {2250, "tests/games/demo_golden/menu.png"},             // the choice
-    {3410, "docs/shots/demo-load.png"},                     // slot 1's caption
-    {3460, "tests/games/demo_golden/loaded.png"},           // back on the saved page
-    {3820, "tests/games/demo_golden/unread_not_skipped.png"},  // Ctrl held on a new page
-    {4430, "tests/games/demo_golden/ending_night.png"},     // the second ending's card
+    {1678, "tests/games/demo_golden/village.png"},          // old Toki speaks in the village
+    {2002, "tests/games/demo_golden/forest.png"},           // the light's story in the forest
+    {2540, "tests/games/demo_golden/backlog.png"},          // a page back in the backlog
+    {2848, "tests/games/demo_golden/menu.png"},             // the choice
+    {3560, "docs/shots/demo-load.png"},                     // slot 1's caption
+    {3610, "tests/games/demo_golden/loaded.png"},           // back on the saved page
+    {4340, "tests/games/demo_golden/unread_not_skipped.png"},  // Ctrl held on a new page
+    {4900, "tests/games/demo_golden/ending_night.png"},     // the second ending's card
 };
 
 std::string Source(const std::string& relative) { return std::string(VESK_SOURCE_DIR) + "/" + relative; }
@@ -106,7 +109,7 @@ TEST(GameDemo, ThePlaythroughReachesBothEndingsWithItsGoldenFrames) {
     EXPECT_EQ(r.vars.at("shone"), "3\tTRUE");
     EXPECT_EQ(r.vars.at("saved"), "1\t1");
     // Both endings seen; the second run took the menu's second item, which
-    // the keys chose at frame 3610: only the skip of the read pages brings
+    // the keys chose at frame 4130: only the skip of the read pages brings
     // the menu there in time.
     EXPECT_EQ(r.vars.at("endings"), "4\tAB");
     EXPECT_EQ(r.vars.at("route"), "1\t1");
