@@ -19,16 +19,16 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: playing in a window; close it (or press its 終了 button) to end"
   build/veskplay --trace "$out/trace.txt" --dump-vars "$out/vars.txt" "$game"
 else
-  # No display: the same game headless, 4910 frames of 16 ms (79 s of play),
+  # No display: the same game headless, 5126 frames of 16 ms (82 s of play),
   # with the scripted input of demo/input.txt (a tour through both endings)
   # and the frames the playthrough test checks written as pictures. The run
   # starts without a save file, as a new player would.
   rm -f "$shots"/frame-*.png "$game"/save.dat "$game"/save.dat.bak
   args=()
-  for f in 35 120 245 400 850 1010 1370 1678 2002 2540 2848 3560 3610 4340 4900; do
+  for f in 35 120 245 400 850 1010 1370 1678 2002 2540 2848 3680 3730 4460 5116; do
     args+=(--screenshot "$(printf '%d:%s/frame-%04d.png' "$f" "$shots" "$f")")
   done
-  build/veskplay --headless --frames 4910 --input demo/input.txt "${args[@]}" --audio-out "$out/sound.wav" \
+  build/veskplay --headless --frames 5126 --input demo/input.txt "${args[@]}" --audio-out "$out/sound.wav" \
     --trace "$out/trace.txt" --dump-vars "$out/vars.txt" "$game"
   echo "demo: there is no display, so the game ran headless; its frames are in $shots:"
   ls "$shots"

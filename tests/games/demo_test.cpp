@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFrames = 4910;
+constexpr int kFrames = 5126;
 
 // A frame of the run and its golden picture (relative to the source root).
 struct TKeyFrame {
@@ -44,10 +44,10 @@ constexpr TKeyFrame kKeyFrames[] = {
     {2002, "tests/games/demo_golden/forest.png"},           // the light's story in the forest
     {2540, "tests/games/demo_golden/backlog.png"},          // a page back in the backlog
     {2848, "tests/games/demo_golden/menu.png"},             // the choice
-    {3560, "docs/shots/demo-load.png"},                     // slot 1's caption
-    {3610, "tests/games/demo_golden/loaded.png"},           // back on the saved page
-    {4340, "tests/games/demo_golden/unread_not_skipped.png"},  // Ctrl held on a new page
-    {4900, "tests/games/demo_golden/ending_night.png"},     // the second ending's card
+    {3680, "docs/shots/demo-load.png"},                     // slot 1's caption
+    {3730, "tests/games/demo_golden/loaded.png"},           // back on the saved page
+    {4460, "tests/games/demo_golden/unread_not_skipped.png"},  // Ctrl held on a new page
+    {5116, "tests/games/demo_golden/ending_night.png"},     // the second ending's card
 };
 
 std::string Source(const std::string& relative) { return std::string(VESK_SOURCE_DIR) + "/" + relative; }
@@ -109,7 +109,7 @@ TEST(GameDemo, ThePlaythroughReachesBothEndingsWithItsGoldenFrames) {
     EXPECT_EQ(r.vars.at("shone"), "3\tTRUE");
     EXPECT_EQ(r.vars.at("saved"), "1\t1");
     // Both endings seen; the second run took the menu's second item, which
-    // the keys chose at frame 4130: only the skip of the read pages brings
+    // the keys chose at frame 4250: only the skip of the read pages brings
     // the menu there in time.
     EXPECT_EQ(r.vars.at("endings"), "4\tAB");
     EXPECT_EQ(r.vars.at("route"), "1\t1");
