@@ -126,10 +126,10 @@ VESK_WIPE_AVX512 void Blend32Wide512(u32* d, const u32* o, const u32* n, const u
 }
 
 // The mask fade's row in one pass: the mask of sixteen pixels is made from
-// their grey levels with a saturating add or subtract, written, and used at
-// once, so the grey levels are read while the pictures are; whole vectors
-// of 0 or 255 copy one picture.
-VESK_WIPE_AVX512 void FadeRow512(u32* d, const u32* o, const u32* n, u8* m, const u8* g, int w, int level) {
+// their grey levels with a saturating add or subtract and used at once, so
+// the grey levels are read while the pictures are and no mask row is
+// written; whole vectors of 0 or 255 copy one picture.
+VESK_WIPE_AVX512 void FadeRow512(u32* d, const u32* o, const u32* n, const u8* g, int w, int level) {
     const __m128i add = _mm_set1_epi8(char(level >= 256 ? std::min(255, level - 256) : 0));
     const __m128i sub = _mm_set1_epi8(char(level >= 256 ? 0 : std::min(255, 256 - level)));
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(char(0xFF));
@@ -137,13 +137,13 @@ VESK_WIPE_AVX512 void FadeRow512(u32* d, const u32* o, const u32* n, u8* m, cons
     for (; i + 16 <= w; i += 16) {
         const __m128i gv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + i));
         const __m128i mv = _mm_subs_epu8(_mm_adds_epu8(gv, add), sub);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(m + i), mv);
         if (_mm_cmpeq_epi8_mask(mv, zero) == 0xFFFF) _mm512_storeu_si512(d + i, _mm512_loadu_si512(o + i));
         else if (_mm_cmpeq_epi8_mask(mv, full) == 0xFFFF) _mm512_storeu_si512(d + i, _mm512_loadu_si512(n + i));
         else _mm512_storeu_si512(d + i, BlendSixteen(o + i, n + i, mv));
     }
-    for (int j = i; j < w; ++j) m[j] = u8(std::clamp(level + g[j] - 256, 0, 255));
-    Blend32Plain(d + i, o + i, n + i, m + i, w - i);
+    u8 tail[16];
+    for (int j = i; j < w; ++j) tail[j - i] = u8(std::clamp(level + g[j] - 256, 0, 255));
+    Blend32Plain(d + i, o + i, n + i, tail, w - i);
 }
 #endif
 
@@ -237,11 +237,11 @@ bool HasFadeRow() {
 #endif
 }
 
-void FadeRow(u32* d, const u32* o, const u32* n, u8* m, const u8* g, int w, int level) {
+void FadeRow(u32* d, const u32* o, const u32* n, const u8* g, int w, int level) {
 #if VESK_WIPE_HAS_AVX2
-    FadeRow512(d, o, n, m, g, w, level);
+    FadeRow512(d, o, n, g, w, level);
 #else
-    (void)d, (void)o, (void)n, (void)m, (void)g, (void)w, (void)level;
+    (void)d, (void)o, (void)n, (void)g, (void)w, (void)level;
 #endif
 }
 

@@ -15,13 +15,13 @@ void ComposeRow(std::uint32_t* d, const std::uint32_t* o, const std::uint32_t* n
 void ComposeRow(std::uint16_t* d, const std::uint16_t* o, const std::uint16_t* n, const std::uint8_t* m, int w,
                 bool twoLevel, const Fields16& f);
 
-// The mask fade's 32-bit row with its mask m = clamp(level + g - 256, 0,
-// 255) made from the grey levels g as it goes: the same mask and pixels as
-// filling m and composing the row. Only where HasFadeRow() (the processor
-// has AVX-512 and the surfaces use its kernels): the grey levels are then
-// read in the same pass as the pictures.
+// The mask fade's 32-bit row composed with the mask clamp(level + g - 256,
+// 0, 255) made from the grey levels g as it goes: the same pixels as
+// filling a mask row and composing it, without writing the mask. Only where
+// HasFadeRow() (the processor has AVX-512 and the surfaces use its
+// kernels): the grey levels are then read in the same pass as the pictures.
 bool HasFadeRow();
-void FadeRow(std::uint32_t* d, const std::uint32_t* o, const std::uint32_t* n, std::uint8_t* m,
-             const std::uint8_t* g, int w, int level);
+void FadeRow(std::uint32_t* d, const std::uint32_t* o, const std::uint32_t* n, const std::uint8_t* g, int w,
+             int level);
 
 }  // namespace vesk::wipe

@@ -60,7 +60,7 @@ void TWipeShadow::FillMaskRows(int from, int to) {
 
 bool TWipeShadow::ComposeRow32(int y, std::uint32_t* d, const std::uint32_t* o, const std::uint32_t* n) {
     if (!fused_ || y >= grey_.Height || Uniform(y)) return false;
-    wipe::FadeRow(d, o, n, MaskRow(y), grey_.Row(y), Width(), level_);
+    wipe::FadeRow(d, o, n, grey_.Row(y), Width(), level_);
     return true;
 }
 
