@@ -35,6 +35,12 @@ inline TRect Intersect(const TRect& a, const TRect& b) {
                  std::min(a.Bottom, b.Bottom)};
 }
 
+// Whether every pixel of inner lies in outer (an empty inner always does).
+inline bool ContainsRect(const TRect& outer, const TRect& inner) {
+    return inner.IsEmpty() || (inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+                               inner.Bottom <= outer.Bottom);
+}
+
 // The smallest rectangle holding both; an empty one adds nothing.
 inline TRect Union(const TRect& a, const TRect& b) {
     if (b.IsEmpty()) return a;

@@ -60,6 +60,8 @@ public:
 
     bool Update(std::int32_t elapsedMs) override;
     void Draw(TCustomDIBX& dest) override;
+    // Drawn its own way, not as one plain picture.
+    bool OpaqueOver(const TRect&) const override { return false; }
     void MouseMoved() override;
     void MouseIn() override;
     void MouseOut() override;

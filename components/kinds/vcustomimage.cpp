@@ -152,6 +152,13 @@ void TVeskCustomImage::Draw(TCustomDIBX& dest) {
     DrawChildren(dest);
 }
 
+bool TVeskCustomImage::OpaqueOver(const TRect& r) const {
+    const TCustomDIBX* s = Shown();
+    return s && alpha_ == 255 && angle_ % 256 == 0 && !ShownMask() && s->TransparentColor < 0 &&
+           s->DrawRects.empty() && GetWidth() == s->Width() && GetHeight() == s->Height() &&
+           ContainsRect(DrawnArea(), r);
+}
+
 void TVeskCustomImage::SaveOwnState(TStream& s) const {
     for (std::int32_t v : {alpha_, zoomX_, angle_}) WriteInt32(s, v);
     WriteFlag(s, flipH_);

@@ -55,6 +55,9 @@ public:
     TRect HitRect() const override;
     TVeskControl* HitTest(std::int32_t x, std::int32_t y, std::uint32_t modes) override;
     void Draw(TCustomDIBX& dest) override;
+    // An unturned picture at its own size, fully opaque: no mask, no colour
+    // key, no partial draw rectangles, alpha 255.
+    bool OpaqueOver(const TRect& r) const override;
     bool Update(std::int32_t elapsedMs) override;
 
 protected:

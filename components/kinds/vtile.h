@@ -36,6 +36,8 @@ public:
     std::int32_t ScreenY() const override;
     TRect HitRect() const override { return ScreenBounds(); }
     void Draw(TCustomDIBX& dest) override;
+    // Drawn its own way, not as one plain picture.
+    bool OpaqueOver(const TRect&) const override { return false; }
 
 protected:
     bool Repeats() const override { return true; }

@@ -164,6 +164,11 @@ public:
     // Draws into dest within dest's clip: the kind's own content, then the
     // children.
     virtual void Draw(TCustomDIBX& dest) { DrawChildren(dest); }
+    // Whether the control's own drawing sets every pixel of r (which lies in
+    // its drawn area) without reading what is under it, so that nothing
+    // drawn before it there can show. Kinds answer true only where they are
+    // sure; the default is false.
+    virtual bool OpaqueOver(const TRect& /*r*/) const { return false; }
     // Each visible child clipped to this control's rectangle and its own
     // clip window, in sibling order.
     void DrawChildren(TCustomDIBX& dest);

@@ -28,16 +28,26 @@ void TVeskBase::Draw(TCustomDIBX& dest) {
     const TRect saved = dest.ClipRect;
     // Where each child draws is worked out once for all the rectangles:
     // drawing changes no placement.
-    std::vector<std::pair<TVeskControl*, TRect>> children;
+    drawList_.clear();
     for (int i = 0; i < ChildCount(); ++i)
-        if (TVeskControl* c = Child(i); c->Showing()) children.emplace_back(c, c->DrawnArea());
+        if (TVeskControl* c = Child(i); c->Showing()) drawList_.push_back({c, c->DrawnArea()});
     const TRect bounds = ScreenBounds();
     for (const TRect& r : dirty_.Rects()) {
         dest.ClipRect = Intersect(r, dest.BoundsRect());
         if (dest.ClipRect.IsEmpty()) continue;
-        if (GetColor() >= 0) dest.FillRect(bounds, static_cast<TPixel>(dest.ColorToPixel(GetColor())));
         const TRect area = Intersect(bounds, dest.EffectiveClip());
-        for (auto& [child, drawn] : children) DrawChild(dest, *child, area, drawn);
+        // The topmost child that paints all of the area hides the fill and
+        // every child under it there.
+        std::size_t first = drawList_.size();
+        while (first > 0) {
+            const TChildDraw& c = drawList_[first - 1];
+            if (ContainsRect(c.Drawn, area) && c.Child->OpaqueOver(area)) break;
+            --first;
+        }
+        if (first > 0) --first;
+        else if (GetColor() >= 0) dest.FillRect(bounds, static_cast<TPixel>(dest.ColorToPixel(GetColor())));
+        for (std::size_t i = first; i < drawList_.size(); ++i)
+            DrawChild(dest, *drawList_[i].Child, area, drawList_[i].Drawn);
     }
     dest.ClipRect = saved;
 }

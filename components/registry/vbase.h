@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "components/objects/objectid.h"
 #include "components/objects/vcontrol.h"
@@ -41,7 +42,7 @@ public:
 
     // nullptr until the first draw pass and between a release and a reload
     // of the surfaces.
-    TCustomDIBX* Surface() const { return surface_.get(); }
+    TDIBX* Surface() const { return surface_.get(); }
     // Creates the surface, or resizes it, at the base's size.
     void MakeSurface(int bitCount);
     void ReleaseSurface() { surface_.reset(); }
@@ -69,6 +70,13 @@ private:
     std::unique_ptr<TDIBX> surface_;
     TClipList dirty_;
     std::string cursorName_;
+    // The showing children and their drawn areas, made again at each draw
+    // (kept to save the allocation).
+    struct TChildDraw {
+        TVeskControl* Child;
+        TRect Drawn;
+    };
+    std::vector<TChildDraw> drawList_;
 };
 
 }  // namespace vesk

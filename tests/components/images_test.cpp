@@ -202,6 +202,62 @@ TEST_F(Images, CaptureMaskLetsClicksThroughTransparentPixels) {
     EXPECT_EQ(r.Base(0).HitTest(15, 11, kHitLeftPress), &under);
 }
 
+// An opaque picture that covers a redrawn area saves the base's fill and
+// the drawing of what lies under it; a picture that lets anything through
+// must not. What a redraw shows may then never depend on what the base
+// surface held before: the same redraw over white and over black is
+// compared at every pixel, for pictures at the edge of being opaque.
+TEST_F(Images, ARedrawShowsNothingOfTheOldSurfaceWhateverCoversIt) {
+    MakeFenk("mem:full.fnk", {{64, 48, [](int x, int y) { return (x * 4) | (y * 5) << 8 | 0x400000; }}});
+    MakeFenk("mem:soft.fnk", {{64, 48, Solid(kGreen), 100, [](int x, int) { return x < 60 ? 255 : 128; }}});
+    SetInt(r.Base(0), PR_COLOR, kRed);
+    Box("under", 4, 4, 8, 8, kBlue);
+    struct TCase {
+        const char* what;
+        const char* source;
+        int prop = -1;
+        std::int32_t value = 0;
+    };
+    const TCase cases[] = {
+        {"opaque, covering everything", "mem:full.fnk"},
+        {"translucent", "mem:full.fnk", PR_ALPHA, 254},
+        {"additive", "mem:full.fnk", PR_ALPHA, 300},
+        {"moved off a corner", "mem:full.fnk", PR_LEFT, 3},
+        {"stretched smaller", "mem:full.fnk", PR_WIDTH, 40},
+        {"turned", "mem:full.fnk", PR_ANGLE, 3},
+        {"flipped", "mem:full.fnk", PR_FLIPH, 1},
+        {"clip window", "mem:full.fnk", PR_CLIPWIDTH, 20},
+        {"soft right edge", "mem:soft.fnk"},
+        {"colour key (a missing file)", "mem:nowhere.fnk"},
+    };
+    auto redraw = [&](std::uint32_t before) {
+        r.DrawPass();
+        r.BaseSurface(0)->Fill(before);
+        r.Base(0).InvalidateAll();
+        r.DrawPass();
+        r.ClearDirty();
+        std::vector<TPixel> out;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) out.push_back(r.BaseSurface(0)->GetPixel(x, y) & 0xFFFFFF);
+        return out;
+    };
+    for (const TCase& c : cases) {
+        TVeskControl& img = Make(LT_IMAGES, "img", 0, 0, -1, -1);
+        SetInt(img, PR_PRIORITY, 1);
+        SetStr(img, PR_SOURCE, c.source);
+        if (c.prop == PR_CLIPWIDTH) SetInt(img, PR_CLIPHEIGHT, 20);
+        if (c.prop >= 0) SetInt(img, c.prop, c.value);
+        r.UpdatePass(15);
+        const std::vector<TPixel> overWhite = redraw(0xFFFFFF), overBlack = redraw(0);
+        EXPECT_EQ(overWhite, overBlack) << c.what;
+        // The untouched picture shows itself whole; the box under it never.
+        if (c.prop < 0 && c.source == std::string("mem:full.fnk")) {
+            EXPECT_EQ(overBlack[std::size_t(5 * 64 + 5)], Native(5 * 4 | 5 * 5 << 8 | 0x400000)) << c.what;
+        }
+        r.Destroy(img);
+    }
+}
+
 TEST(MapFile, RegionShapesAndTheWindingRule) {
     TMapRegion rect{"r", TMapRegion::TShape::Rect, 0, 0, 4, 4, {}};
     TMapRegion ellipse{"e", TMapRegion::TShape::Ellipse, 10, 0, 19, 9, {}};
