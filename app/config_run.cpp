@@ -71,7 +71,7 @@ public:
         for (const TScreenshotRequest& shot : options_.screenshots) {
             if (shot.Frame != frame) continue;
             try {
-                SaveScreenshot(screen_.BackBuffer(), shot.File);
+                SaveScreenshot(screen_.Frame(), shot.File);
             } catch (const EVeskError& e) {
                 std::fprintf(stderr, "veskplay: screenshot %s: %s\n", shot.File.c_str(), TerminalText(e.what()).c_str());
                 ok = false;

@@ -142,8 +142,9 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
     }
     auto logMemory = [&](int done) {
         if (memoryLog)
-            std::fprintf(memoryLog.get(), "%d\t%lld\n", done,
-                         static_cast<long long>(platform::ResidentBytes() / 1024));
+            std::fprintf(memoryLog.get(), "%d\t%lld\t%lld\n", done,
+                         static_cast<long long>(platform::ResidentBytes() / 1024),
+                         static_cast<long long>(platform::HeapBytesInUse() / 1024));
     };
     std::FILE* trace = nullptr;
     if (!o.TraceFile.empty() && !(trace = std::fopen(o.TraceFile.c_str(), "wb"))) {
@@ -173,7 +174,7 @@ int RunGame(const TRunOptions& o, TVrFileManager& files, const std::vector<std::
                 for (const TScreenshotRequest& shot : o.Screenshots) {
                     if (shot.Frame != steps) continue;
                     try {
-                        SaveScreenshot(run.Screen().BackBuffer(), shot.File);
+                        SaveScreenshot(run.Screen().Frame(), shot.File);
                     } catch (const EVeskError& e) {
                         std::fprintf(stderr, "veskplay: screenshot %s: %s\n", shot.File.c_str(), TerminalText(e.what()).c_str());
                         status = 2;

@@ -33,8 +33,15 @@ void ComposeFrame(TVeskBaseList& registry, TScreenManager& screen) {
         return;
     }
     const int active = registry.ActiveIndex();
-    TCustomDIBX* surface = registry.BaseSurface(active);
+    TDIBX* surface = registry.BaseSurface(active);
     if (!surface) return;
+    // Otherwise the active base's surface is the frame: the window is given
+    // its changed parts straight from it, unless it is not of the screen's
+    // size and depth.
+    if (screen.ShowFrame(*surface)) {
+        for (const TRect& dirty : registry.DirtyRects(active)) screen.AddChangedRect(dirty);
+        return;
+    }
     for (const TRect& dirty : registry.DirtyRects(active)) CopyArea(*surface, dirty, screen);
 }
 

@@ -69,6 +69,8 @@ void TScreenManager::RecreateSurfaces() {
     // The frame survives a switch that keeps the depth; a new depth starts
     // from a black frame that the next draw fills.
     if (!backBuffer_ || backBuffer_->BitCount() != bits) backBuffer_ = std::make_unique<TDIBX>(width_, height_, bits);
+    // A shown frame has the old depth; its owner makes its surfaces again.
+    shown_ = nullptr;
     bitCount_ = bits;
     wholeFrame_ = true;
     if (SurfacesRecreated) SurfacesRecreated(bits);
@@ -101,6 +103,22 @@ void TScreenManager::SetDisplayModeIndex(std::int32_t index) {
     if (isFullScreen_ && index >= 0 && index != modeIndex_) SetModeIndex(index);
 }
 
+TDIBX& TScreenManager::BackBuffer() {
+    if (shown_) {
+        backBuffer_->Assign(*shown_);
+        shown_ = nullptr;
+    }
+    return *backBuffer_;
+}
+
+bool TScreenManager::ShowFrame(TDIBX& frame) {
+    if (frame.Width() != width_ || frame.Height() != height_ || frame.BitCount() != bitCount_) return false;
+    // The window holds another frame's picture: all of this one goes.
+    if (&frame != shown_) wholeFrame_ = true;
+    shown_ = &frame;
+    return true;
+}
+
 void TScreenManager::AddChangedRect(const TRect& r) {
     const TRect c = Intersect(r, TRect{0, 0, width_, height_});
     if (!c.IsEmpty()) changed_.push_back(c);
@@ -109,7 +127,7 @@ void TScreenManager::AddChangedRect(const TRect& r) {
 // Widens the presented parts of a 15/16-bit frame to 32 bits, in the same
 // bottom-up layout.
 const std::uint32_t* TScreenManager::PixelsForPresent(int& stride) {
-    TDIBX& b = *backBuffer_;
+    const TDIBX& b = Frame();
     if (bitCount_ == 32) {
         stride = b.RowBytes() / 4;
         return reinterpret_cast<const std::uint32_t*>(b.Bits().data());

@@ -49,7 +49,18 @@ public:
     int ModeIndex() const { return modeIndex_; }
     bool IsFullScreen() const { return isFullScreen_; }
     int SurfaceBitCount() const { return bitCount_; }
-    TDIBX& BackBuffer() { return *backBuffer_; }
+    // The frame to draw into. When a frame was shown in its place, its
+    // pixels are copied in first and the back buffer is shown again.
+    TDIBX& BackBuffer();
+    // Presents frame in place of the back buffer, without copying it: the
+    // frame composed elsewhere that would otherwise be copied here. Taken
+    // only when it has the screen's size and bit count (else false, and the
+    // caller copies). The caller keeps it alive and at its size until the
+    // next ShowFrame or BackBuffer call.
+    bool ShowFrame(TDIBX& frame);
+    // The frame as the window is given it: the shown frame or the back
+    // buffer. Screenshots take it.
+    const TDIBX& Frame() const { return shown_ ? *shown_ : *backBuffer_; }
 
     // Switches to windowed (-1) or to a mode; a failed switch to full screen
     // ends windowed (the caller sees ModeIndex differ from the request).
@@ -101,6 +112,7 @@ private:
     int bitCount_ = 32;
     int desktopBits_ = 24;
     std::unique_ptr<TDIBX> backBuffer_;
+    TDIBX* shown_ = nullptr;  // presented in the back buffer's place; not owned
     std::vector<TRect> changed_;
     bool wholeFrame_ = true;
     std::vector<platform::TScreenRect> presented_;

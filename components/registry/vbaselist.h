@@ -231,7 +231,7 @@ public:
     void DrawPass();
     // A base's surface, of the registry's size; nullptr before the first
     // draw pass (and between ReleaseSurfaces and ReloadSurfaces).
-    TCustomDIBX* BaseSurface(int number) const;
+    TDIBX* BaseSurface(int number) const;
     // A base's dirty rectangles since the last ClearDirty.
     const std::vector<TRect>& DirtyRects(int number) const;
     // After the display flip: both bases' dirty lists are emptied.

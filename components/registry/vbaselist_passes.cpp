@@ -116,7 +116,7 @@ void TVeskBaseList::ReloadSurfaces() {
     }
 }
 
-TCustomDIBX* TVeskBaseList::BaseSurface(int number) const { return Base(number).Surface(); }
+TDIBX* TVeskBaseList::BaseSurface(int number) const { return Base(number).Surface(); }
 
 const std::vector<TRect>& TVeskBaseList::DirtyRects(int number) const { return Base(number).Dirty().Rects(); }
 

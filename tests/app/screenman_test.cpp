@@ -111,6 +111,43 @@ TEST_F(ScreenManagerTest, StartsWindowedAndPresentsOnlyChangedRectangles) {
     EXPECT_EQ(window.presents.back()[0].Width, 2);
 }
 
+// A frame composed elsewhere is presented from where it is, without a
+// copy into the back buffer; drawing into the back buffer again starts from
+// that frame, and a frame of another size or depth is refused.
+TEST_F(ScreenManagerTest, AShownFrameIsPresentedInPlaceOfTheBackBuffer) {
+    Make();
+    screen->BackBuffer().Fill(0x112233);
+    screen->Present();
+    TDIBX frame(8, 6, 32);
+    frame.Fill(0x445566);
+    ASSERT_TRUE(screen->ShowFrame(frame));
+    EXPECT_EQ(&screen->Frame(), &frame);
+    screen->Present();  // another frame than the window holds: all of it
+    ASSERT_EQ(window.presents.back().size(), 1u);
+    EXPECT_EQ(window.presents.back()[0].Width, 8);
+    EXPECT_EQ(window.picture[2 * 8 + 4], 0x445566u);
+
+    frame.SetPixel(1, 1, 0xAA0000);
+    frame.SetPixel(5, 5, 0x00BB00);  // changed, not reported
+    ASSERT_TRUE(screen->ShowFrame(frame));
+    screen->AddChangedRect(MakeRect(1, 1, 2, 2));
+    screen->Present();
+    ASSERT_EQ(window.presents.back().size(), 1u);
+    EXPECT_EQ(window.presents.back()[0].Width, 1);
+    EXPECT_EQ(window.picture[1 * 8 + 1], 0xAA0000u);
+    EXPECT_EQ(window.picture[5 * 8 + 5], 0x445566u);
+
+    TDIBX& back = screen->BackBuffer();  // the shown frame's pixels, now drawn over
+    EXPECT_EQ(&screen->Frame(), &back);
+    EXPECT_EQ(back.GetPixel(1, 1), 0xAA0000u);
+    EXPECT_EQ(back.GetPixel(5, 5), 0x00BB00u);
+
+    TDIBX small(4, 6, 32), shallow(8, 6, 16);
+    EXPECT_FALSE(screen->ShowFrame(small));
+    EXPECT_FALSE(screen->ShowFrame(shallow));
+    EXPECT_EQ(&screen->Frame(), &back);
+}
+
 TEST_F(ScreenManagerTest, SixteenAndFifteenBitFramesArriveAsTrueColour) {
     for (int bits : {16, 15}) {
         SCOPED_TRACE(bits);
