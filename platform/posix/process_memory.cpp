@@ -1,5 +1,6 @@
 #include "platform/process_memory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,16 @@ std::int64_t ResidentBytes() {
     std::fclose(f);
     const long page = sysconf(_SC_PAGESIZE);
     return read && page > 0 ? resident * page : -1;
+}
+
+std::int64_t HeapBytesInUse() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    // Small blocks and the large ones mapped on their own.
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
 }
 
 }  // namespace vesk::platform

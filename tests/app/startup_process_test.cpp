@@ -118,7 +118,9 @@ TEST_F(StartupProcess, AudioOutRecordsTheRunsSoundInStepWithItsFrames) {
 }
 
 // --memory-log: a line every 1,000 frame steps and one after the last, the
-// resident memory in KiB (a player in this build needs some MiB).
+// resident memory in KiB (a player in this build needs some MiB) and the
+// allocator's bytes in use in KiB (under the sanitizers' own allocator
+// glibc's figure says little, so only that it is there).
 TEST_F(StartupProcess, MemoryLogHasALineEveryThousandStepsAndAtTheEnd) {
     test::TTempDir dir;
     const std::string log = dir / "memory.txt";
@@ -126,9 +128,10 @@ TEST_F(StartupProcess, MemoryLogHasALineEveryThousandStepsAndAtTheEnd) {
     EXPECT_EQ(p.Wait(), 0) << p.err;
     std::ifstream in(log);
     std::vector<int> steps;
-    for (int step = 0, kib = 0; in >> step >> kib;) {
-        steps.push_back(step);
+    for (long long step = 0, kib = 0, heap = -2; in >> step >> kib >> heap; heap = -2) {
+        steps.push_back(int(step));
         EXPECT_GT(kib, 1024) << step;
+        EXPECT_GE(heap, -1) << step;
     }
     EXPECT_EQ(steps, (std::vector<int>{1000, 2000, 2500}));
     test::TChild bad = Start(kPlayer, {"--headless", "--frames", "1", "--memory-log", dir / "no/such/m.txt", kDemoGame});
