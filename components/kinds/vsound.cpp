@@ -43,7 +43,11 @@ void TVeskSound::SetSource(const std::string& v) {
 void TVeskSound::SetVolume(const std::int32_t& v) {
     if (v == volume_) return;
     volume_ = v;
-    if (item_) item_->SetVolume(Mapped());
+    if (!item_) return;
+    item_->SetVolume(Mapped());
+    // A fade-in under way ends at the new volume, as a video's does: left
+    // at the old one, its end would undo the change.
+    if (fade_ && !fade_->FadesOut()) fade_->SetEndVolume(Mapped());
 }
 
 void TVeskSound::SetBalance(const std::int32_t& v) {
