@@ -10,12 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "tests/app/test_support.h"
 #include "tests/games/game_runner.h"
+#include "tests/games/recording_reader.h"
 #include "tests/games/screenshot_reader.h"
 
 namespace vesk::test {
@@ -124,6 +128,59 @@ TEST(GameDemo, ThePlaythroughReachesBothEndingsWithItsGoldenFrames) {
     EXPECT_EQ(again.vars.at("textSpeed"), "1\t70");
     EXPECT_EQ(again.vars.at("endings"), "4\tAB");
     EXPECT_EQ(again.vars.at("name"), "4\tユウ");
+}
+
+// The settings' sliders change what is heard. The demo runs three times
+// from the title with its sound recorded: untouched (music 80 %, sounds
+// 90 %); with the music slider clicked down to 60 % while the title tune
+// is still fading in; and with that and the sound slider clicked down to
+// 70 %, which plays the chime on release. The music after the fade is
+// 10 dB below the untouched run's (a volume step of 100 is 5 dB), and the
+// difference between the last two runs is the chime alone, 15 dB below
+// its file.
+TEST(GameDemo, TheVolumeSlidersSetTheLevelsHeard) {
+    TTempDir dir;
+    const std::string opening = "40 mousemove 320 340\n42 ldown\n43 lup\n60 mousemove 380 142\n62 ldown\n63 lup\n";
+    struct TRun {
+        const char* name;
+        std::string input;
+    };
+    const TRun runs[] = {{"untouched", ""}, {"music", opening}, {"sounds", opening + "72 mousemove 400 202\n74 ldown\n75 lup\n"}};
+    std::map<std::string, TRecording> heard;
+    for (const TRun& run : runs) {
+        const std::string game = dir / run.name;
+        fs::create_directories(game);
+        CopyDemo(game);
+        std::string options = "--audio-out '" + dir / (std::string(run.name) + ".wav") + "'";
+        if (!run.input.empty()) {
+            std::ofstream(dir / (std::string(run.name) + ".txt")) << run.input;
+            options += " --input '" + dir / (std::string(run.name) + ".txt") + "'";
+        }
+        const TGameRun r = PlayFolder(game, 300, 16, {}, {}, options);
+        ASSERT_EQ(r.status, 0) << run.name << ": " << r.errors;
+        heard[run.name] = ReadRecording(dir / (std::string(run.name) + ".wav"));
+        ASSERT_GT(heard[run.name].Frames(), 44100u * 4) << run.name;
+    }
+    auto dB = [](double a, double b) { return 20 * std::log10(a / b); };
+    const TRecording &untouched = heard["untouched"], &music = heard["music"], &sounds = heard["sounds"];
+    for (int channel : {0, 1})
+        EXPECT_NEAR(dB(music.Rms(channel, 2500, 2000), untouched.Rms(channel, 2500, 2000)), -10.0, 0.2) << channel;
+
+    // The chime: the same bytes as the file the demo was built from.
+    const TRecording chime = ReadRecording(std::string(VESK_BINARY_DIR) + "/demo/src/chime.wav");
+    ASSERT_GT(chime.samples.size(), 1000u);
+    double fileSum = 0;
+    for (std::int16_t v : chime.samples) fileSum += double(v) * v;
+    const double fileRms = std::sqrt(fileSum / double(chime.samples.size()));
+    // The file is mono at 22,050 Hz: its length in ms is its sample count over 22.05.
+    const double chimeMs = double(chime.samples.size()) / 22.05;
+    TRecording difference;
+    for (std::size_t i = 0; i < sounds.samples.size() && i < music.samples.size(); ++i)
+        difference.samples.push_back(std::int16_t(sounds.samples[i] - music.samples[i]));
+    const double from = difference.SoundFrom(0);
+    EXPECT_NEAR(from, 75 * 16, 20);  // the slider let go in frame 75
+    for (int channel : {0, 1})
+        EXPECT_NEAR(dB(difference.Rms(channel, from, chimeMs), fileRms), -15.0, 0.2) << channel;
 }
 
 }  // namespace vesk::test
