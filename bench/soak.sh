@@ -8,8 +8,9 @@
 # slot the runs saved is loaded by a short run of its own.
 #
 # Goals: both runs end as asked (no crash, no sanitizer report), resident
-# memory after the first 10,000 frames grows by at most 1 MiB, and every
-# saved slot loads. Prints the figures; exit status 1 when a goal is missed.
+# memory after the first 10,000 frames grows by at most 1 MiB (its trend:
+# see below), and every saved slot loads. Prints the figures; exit status
+# 1 when a goal is missed.
 #
 #   bash bench/soak.sh [FRAMES] [SEED]
 #
@@ -42,8 +43,9 @@ mkdir -p "$out"
 
 # The input: a pointer that wanders and clicks (never on the title's quit
 # button, whose place no other screen's click needs), the keys a reader
-# uses (Enter, Space, Ctrl held, A for auto, L for the backlog, arrows),
-# the wheel and a typed name; and every 400 frames the story's save button
+# uses (Enter, Space, Ctrl held, A for auto, L for the backlog, arrows,
+# Esc), right clicks (which close the settings: their 戻る button lies where
+# the title's quit button does), the wheel and a typed name; and every 400 frames the story's save button
 # and a slot, then 200 frames later its load button and the same slot.
 # Park and Miller's generator: the same numbers from every awk.
 awk -v frames="$frames" -v seed="$seed" '
@@ -65,11 +67,13 @@ BEGIN {
         if (r < 45) {
             do { x = rnd(640); y = rnd(480) } while (x >= 210 && x < 430 && y >= 362 && y < 418)
             click(f, x, y)
-        } else if (r < 55) {
+        } else if (r < 52) {
             print f, "mousemove", rnd(640), rnd(480)
+        } else if (r < 55) {
+            print f, "rdown"; print f + 1, "rup"
         } else if (r < 75) {
-            split("13 32 13 32 65 76 37 38 39 40", keys, " ")
-            k = keys[1 + rnd(10)]
+            split("13 32 13 32 65 76 37 38 39 40 27", keys, " ")
+            k = keys[1 + rnd(11)]
             print f, "keydown", k; print f + 1, "keyup", k
         } else if (r < 85) {
             print f, "keydown 17"; print f + 30 + rnd(100), "keyup 17"
@@ -107,12 +111,20 @@ if [ -f "$out/asan-err.txt" ] && grep -q "ERROR: AddressSanitizer\|ERROR: LeakSa
     failed=1
 fi
 
-# Memory: the most after frame 10,000 against frame 10,000 itself.
-if ! awk '$1 == 10000 { base = $2 } $1 > 10000 && $2 > most { most = $2 }
-          END { if (!base) { print "soak: no memory figure at frame 10000"; exit 1 }
-                growth = most - base
-                printf "soak: resident memory %d KiB at frame 10000, at most %d KiB after: %+d KiB (goal <= 1024)\n", base, most, growth
-                exit growth > 1024 }' "$out/memory.txt"; then
+# Memory: what the player holds moves with the scene on screen (a film, a
+# picture or a sound open or not), so growth is the trend: the mean of the
+# last fifth of the run against the mean of frames 10,000 to 30,000, for the
+# resident memory (the goal) and for the allocator's bytes in use. The
+# highest resident figure after frame 10,000 is printed beside it.
+if ! awk -v frames="$frames" '
+        $1 >= 10000 && $1 <= 30000 { early += $2; earlyHeap += $3; n++ }
+        $1 > frames * 0.8 { late += $2; lateHeap += $3; m++ }
+        $1 > 10000 && $2 > most { most = $2 }
+        END { if (!n || !m) { print "soak: too few memory figures (the run needs 40,000 frames or more)"; exit 1 }
+              growth = late / m - early / n
+              printf "soak: resident memory %.0f KiB over frames 10000-30000, %.0f KiB over the last fifth: %+.0f KiB (goal <= 1024); at most %d KiB after frame 10000\n", early / n, late / m, growth, most
+              printf "soak: allocator bytes in use %.0f KiB, then %.0f KiB: %+.0f KiB\n", earlyHeap / n, lateHeap / m, lateHeap / m - earlyHeap / n
+              exit growth > 1024 }' "$out/memory.txt"; then
     failed=1
 fi
 
