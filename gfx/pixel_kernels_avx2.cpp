@@ -175,21 +175,7 @@ void Masked32Rows(u32* __restrict d, const u32* __restrict s, const u8* __restri
     const int head = HeadToAlign(d, n), tail = (n - head) % kLanes;
     const __m256i first = head ? blend(d, s, m) : __m256i{};
     const __m256i last = tail ? blend(d + n - kLanes, s + n - kLanes, m + n - kLanes) : __m256i{};
-    for (int i = head; i + kLanes <= n; i += kLanes) {
-        if constexpr (Plain) {
-            // Pictures with a mask are mostly wholly opaque or wholly clear
-            // inside: eight pixels of mask 255 are the source's, eight of
-            // mask 0 stay as they are.
-            const __m128i mv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i));
-            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(mv, _mm_set1_epi8(-1))) & 0xFF;
-            if (opaque == 0xFF) {
-                Store(d + i, Load(s + i));
-                continue;
-            }
-            if (opaque == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(mv, _mm_setzero_si128())) == 0xFFFF) continue;
-        }
-        Store(d + i, blend(d + i, s + i, m + i));
-    }
+    for (int i = head; i + kLanes <= n; i += kLanes) Store(d + i, blend(d + i, s + i, m + i));
     if (head) Store(d, first);
     if (tail) Store(d + n - kLanes, last);
 }
