@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev
   libsystemd-dev dbus-daemon
   libspeechd-dev libespeak-ng-dev espeak-ng-data
+  speech-dispatcher speech-dispatcher-audio-plugins libao4
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool xfonts-base
 )

@@ -1,14 +1,17 @@
-// The speech-dispatcher port through the real client library, against a
-// speech service of the test's own: a Unix socket that answers the SSIP
-// protocol as the service does and keeps the commands it was sent. (The
-// real service needs a sound card to speak; what the port sends is the
-// part that is ours.)
+// The speech-dispatcher port through the real client library: against a
+// speech service of the test's own, a Unix socket that answers the SSIP
+// protocol as the service does and keeps the commands it was sent; and
+// against the real service, set up to write down what it is given to say.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -162,5 +165,75 @@ TEST(SpeechDispatcher, NoServiceIsAnError) {
         EXPECT_EQ(OpenSpeechDispatcher(&error), nullptr);
     }
     EXPECT_NE(error, "");
+    unsetenv("SPEECHD_ADDRESS");
+}
+
+namespace {
+
+// The real service on a socket of its own, with a configuration whose one
+// output module appends each text it is given to speak to a file, and the
+// null sound driver: it needs no sound card then. It ends when the test
+// ends, or by itself a few seconds after its last client went.
+class TRealSpeechService {
+public:
+    TRealSpeechService() : dir_(testing::TempDir() + "speechd-" + std::to_string(getpid())) {
+        namespace fs = std::filesystem;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ + "/conf/modules");
+        fs::create_directories(dir_ + "/home");
+        fs::create_directories(dir_ + "/log");
+        std::ofstream(dir_ + "/conf/speechd.conf") << "AudioOutputMethod \"libao\"\n"
+                                                      "AddModule \"scribe\" \"sd_generic\" \"scribe.conf\"\n"
+                                                      "DefaultModule \"scribe\"\n";
+        std::ofstream(dir_ + "/conf/modules/scribe.conf")
+            << "GenericExecuteSynth \"echo \\'$DATA\\' >> '" << Heard() << "'\"\n"
+            << "GenericLanguage \"ja\" \"ja\" \"utf-8\"\nGenericLanguage \"en\" \"en\" \"utf-8\"\n"
+            << "AddVoice \"ja\" \"MALE1\" \"ja\"\nAddVoice \"en\" \"MALE1\" \"en\"\n";
+        std::ofstream(dir_ + "/home/.libao") << "default_driver=null\n";
+        const std::string command = "HOME='" + dir_ + "/home' speech-dispatcher -s -t 5 -C '" + dir_ + "/conf' -L '" +
+                                    dir_ + "/log' -P '" + dir_ + "/pid' -c unix_socket -S '" + Socket() +
+                                    "' >/dev/null 2>&1 &";
+        if (std::system(command.c_str()) != 0) return;
+        for (int i = 0; i < 100 && !fs::exists(Socket()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~TRealSpeechService() {
+        int pid = 0;
+        if (std::ifstream(dir_ + "/pid") >> pid; pid > 0) kill(pid, SIGTERM);
+        std::filesystem::remove_all(dir_);
+    }
+    std::string Socket() const { return dir_ + "/sock"; }
+    std::string Heard() const { return dir_ + "/heard.txt"; }
+    // Waits a while for text to be written down.
+    bool Said(const std::string& text) const {
+        for (int i = 0; i < 200; ++i) {
+            std::stringstream all;
+            all << std::ifstream(Heard()).rdbuf();
+            if (all.str().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST(SpeechDispatcher, TheRealServiceSpeaksWhatThePortSays) {
+    if (std::system("command -v speech-dispatcher >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no speech-dispatcher (scripts/install-deps.sh installs it)";
+    TRealSpeechService service;
+    ASSERT_TRUE(std::filesystem::exists(service.Socket())) << "the service did not start";
+    setenv("SPEECHD_ADDRESS", ("unix_socket:" + service.Socket()).c_str(), 1);
+    std::string error;
+    {
+        auto speech = OpenSpeechDispatcher(&error);
+        ASSERT_TRUE(speech) << error;
+        speech->Say(MakeUtterance(Utf8ToSjis("星ふる野原")));
+        EXPECT_TRUE(service.Said("星ふる野原"));
+        speech->Say(MakeUtterance("Good night"));
+        EXPECT_TRUE(service.Said("Good night"));
+    }
     unsetenv("SPEECHD_ADDRESS");
 }
