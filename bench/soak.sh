@@ -41,8 +41,9 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 
-# The input: a pointer that wanders and clicks (never on the title's quit
-# button, whose place no other screen's click needs), the keys a reader
+# The input: はじめから, then a pointer that wanders and clicks (never on
+# the title's quit button, whose place no other screen's click needs), the
+# keys a reader
 # uses (Enter, Space, Ctrl held, A for auto, L for the backlog, arrows,
 # Esc), right clicks (which close the settings: their 戻る button lies where
 # the title's quit button does), the wheel and a typed name; and every 400 frames the story's save button
@@ -55,7 +56,11 @@ function click(f, x, y) {
 }
 BEGIN {
     state = seed % 2147483646 + 1
-    for (f = 30; f < frames - 10; f += 4 + rnd(20)) {
+    # The story starts at once (はじめから), so that every seed has been
+    # through its first scenes, and has loaded their music, well before
+    # frame 10,000, where the memory goal begins.
+    click(30, 320, 240)
+    for (f = 60; f < frames - 10; f += 4 + rnd(20)) {
         if (f % 400 < 24 && f >= 400) {
             slot = 1 + rnd(3)
             click(f, 512, 318); click(f + 40, 320, 156 + 60 * (slot - 1))
