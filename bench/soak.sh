@@ -43,11 +43,11 @@ mkdir -p "$out"
 
 # The input: はじめから, then a pointer that wanders and clicks (never on
 # the title's quit button, whose place no other screen's click needs), the
-# keys a reader
-# uses (Enter, Space, Ctrl held, A for auto, L for the backlog, arrows,
-# Esc), right clicks (which close the settings: their 戻る button lies where
-# the title's quit button does), the wheel and a typed name; and every 400 frames the story's save button
-# and a slot, then 200 frames later its load button and the same slot.
+# keys a reader uses (Enter, Space, Ctrl held, A for auto, L for the
+# backlog, arrows, Esc), right clicks (which close the settings: their 戻る
+# button lies where the title's quit button does), the wheel and a typed
+# name; and every 400 frames the story's save button and a slot, then 200
+# frames later its load button and the same slot.
 # Park and Miller's generator: the same numbers from every awk.
 awk -v frames="$frames" -v seed="$seed" '
 function rnd(n) { state = (state * 16807) % 2147483647; return state % n }
