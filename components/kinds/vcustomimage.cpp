@@ -152,11 +152,11 @@ void TVeskCustomImage::Draw(TCustomDIBX& dest) {
     DrawChildren(dest);
 }
 
-bool TVeskCustomImage::OpaqueOver(const TRect& r) const {
+// The area lies in the drawn area, all of which such a picture paints.
+bool TVeskCustomImage::OpaqueOver(const TRect&) const {
     const TCustomDIBX* s = Shown();
     return s && alpha_ == 255 && angle_ % 256 == 0 && !ShownMask() && s->TransparentColor < 0 &&
-           s->DrawRects.empty() && GetWidth() == s->Width() && GetHeight() == s->Height() &&
-           ContainsRect(DrawnArea(), r);
+           s->DrawRects.empty() && GetWidth() == s->Width() && GetHeight() == s->Height();
 }
 
 void TVeskCustomImage::SaveOwnState(TStream& s) const {

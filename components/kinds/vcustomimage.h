@@ -57,7 +57,7 @@ public:
     void Draw(TCustomDIBX& dest) override;
     // An unturned picture at its own size, fully opaque: no mask, no colour
     // key, no partial draw rectangles, alpha 255.
-    bool OpaqueOver(const TRect& r) const override;
+    bool OpaqueOver(const TRect&) const override;
     bool Update(std::int32_t elapsedMs) override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "components/registry/vbase.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -38,16 +40,13 @@ void TVeskBase::Draw(TCustomDIBX& dest) {
         const TRect area = Intersect(bounds, dest.EffectiveClip());
         // The topmost child that paints all of the area hides the fill and
         // every child under it there.
-        std::size_t first = drawList_.size();
-        while (first > 0) {
-            const TChildDraw& c = drawList_[first - 1];
-            if (ContainsRect(c.Drawn, area) && c.Child->OpaqueOver(area)) break;
-            --first;
-        }
-        if (first > 0) --first;
-        else if (GetColor() >= 0) dest.FillRect(bounds, static_cast<TPixel>(dest.ColorToPixel(GetColor())));
-        for (std::size_t i = first; i < drawList_.size(); ++i)
-            DrawChild(dest, *drawList_[i].Child, area, drawList_[i].Drawn);
+        const auto cover = std::find_if(drawList_.rbegin(), drawList_.rend(), [&area](const TChildDraw& c) {
+            return ContainsRect(c.Drawn, area) && c.Child->OpaqueOver(area);
+        });
+        if (cover == drawList_.rend() && GetColor() >= 0)
+            dest.FillRect(bounds, static_cast<TPixel>(dest.ColorToPixel(GetColor())));
+        for (auto c = cover == drawList_.rend() ? drawList_.begin() : std::prev(cover.base()); c != drawList_.end(); ++c)
+            DrawChild(dest, *c->Child, area, c->Drawn);
     }
     dest.ClipRect = saved;
 }
