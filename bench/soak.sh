@@ -95,6 +95,8 @@ run() {  # BUILD NAME [OPTIONS...]: the soak in a copy of the game of its own
     shift 2
     rm -rf "$out/$name"
     cp -r "$build/demo/game" "$out/$name"
+    # A new player: without the save file an earlier run left in the build.
+    rm -f "$out/$name/save.dat" "$out/$name/save.dat.bak"
     local start=$SECONDS status=0
     "$build/veskplay" --headless --frames "$frames" --input "$out/input.txt" --answer no \
         --dump-vars "$out/$name-vars.txt" "$@" "$out/$name" >"$out/$name-out.txt" 2>"$out/$name-err.txt" || status=$?
